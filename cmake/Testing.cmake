@@ -1,0 +1,41 @@
+# GoogleTest from Debian's sources, built for whichever target this build is for.
+# Test programs run natively, or under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+enable_testing()
+include(GoogleTest)
+
+if(NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
+# Which tier this build is: native, win64 or win32.
+if(NOT WIN32)
+  set(LTN_TIER native)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(LTN_TIER win64)
+else()
+  set(LTN_TIER win32)
+endif()
+
+# ltn_add_test(TARGET SOURCES... [LIBS ...] [TIERS native win64 win32] [LABELS ...])
+# Natively every test case is its own CTest test; under Wine a process costs a second (win64)
+# to most of a minute (win32, emulated), so there a test program runs once as a whole.
+function(ltn_add_test target)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;TIERS;LABELS" ${ARGN})
+  if(NOT arg_TIERS)
+    set(arg_TIERS native win64)
+  endif()
+  if(NOT LTN_TIER IN_LIST arg_TIERS)
+    return()
+  endif()
+  add_executable(${target} ${arg_SOURCES})
+  ltn_warnings(${target})
+  target_link_libraries(${target} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main)
+  if(LTN_TIER STREQUAL native)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${arg_LABELS}")
+  else()
+    add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
+    set_tests_properties(${target} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT 900)
+  endif()
+endfunction()
