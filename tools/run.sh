@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The run command: builds the 32-bit program and starts it under Wine. Without a display of your
+# own it runs on a virtual one; a screenshot of the screen is then saved and its path printed.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash tools/setup.sh
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target LiutingNamer
+
+exe=$PWD/build/win32/app/LiutingNamer.exe
+run_dir=${LTN_RUN_DIR:-$PWD/build/win32/run}
+mkdir -p "$run_dir"
+cp "$exe" "$run_dir/"
+cd "$run_dir"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$OLDPWD/tools/wine-run" win32 ./LiutingNamer.exe
+fi
+
+# No display: run on the virtual one and show what it looks like.
+export DISPLAY=:${LTN_DISPLAY:-91}
+"$OLDPWD/tools/wine-run" win32 ./LiutingNamer.exe &
+pid=$!
+sleep "${LTN_SCREENSHOT_AFTER:-8}"
+shot=$run_dir/screenshot.png
+import -window root "$shot" && echo "screenshot: $shot"
+echo "The program runs on the virtual display $DISPLAY (pid $pid); close it there, or press Ctrl-C."
+wait "$pid"
