@@ -1,0 +1,23 @@
+#include "app/windows_host.h"
+
+#include <windows.h>
+
+#include "app/text/gbk.h"
+#include "skin/skinning.h"
+
+namespace app {
+
+int WindowsHost::message_box(std::string_view text, std::string_view caption, std::uint32_t style) {
+  const int pressed =
+      MessageBoxW(nullptr, gbk_to_wide(text).c_str(), gbk_to_wide(caption).c_str(), style);
+  // IDOK 1 .. IDNO 7 become 0 .. 6; a box that could not be shown counts as OK.
+  return pressed >= IDOK && pressed <= IDNO ? pressed - IDOK : 0;
+}
+
+void WindowsHost::fatal_error(std::string_view text) {
+  MessageBoxW(nullptr, gbk_to_wide(text).c_str(), gbk_to_wide("错误").c_str(), MB_ICONHAND | MB_OK);
+  skin::release_library_modules();
+  ExitProcess(static_cast<UINT>(-1));
+}
+
+}  // namespace app
