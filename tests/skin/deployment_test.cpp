@@ -107,10 +107,10 @@ TEST(Deployment, ARunDirectoryThatGbkCannotSpellStillWorks) {
             std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
 }
 
-// The test run prepares this folder with the probe in it and makes it read-only on the Linux
-// side (as root, where permissions do not bind, with the immutable attribute).
-std::wstring read_only_run_directory() {
-  const char* unix_path = std::getenv("LTN_READONLY_RUN_DIR");
+// The test run prepares these folders with the probe in them on the Linux side (see
+// special_run_dirs.sh); the variable names the folder as a Linux path.
+std::wstring prepared_run_directory(const char* variable) {
+  const char* unix_path = std::getenv(variable);
   if (!unix_path) return {};
   std::wstring path = L"Z:" + app::gbk_to_wide(unix_path);
   for (wchar_t& c : path) {
@@ -120,7 +120,7 @@ std::wstring read_only_run_directory() {
 }
 
 TEST(Deployment, AReadOnlyRunDirectoryUsesACopyOnTheSearchPath) {
-  const std::wstring run = read_only_run_directory();
+  const std::wstring run = prepared_run_directory("LTN_READONLY_RUN_DIR");
   if (run.empty()) GTEST_SKIP() << "no read-only run directory was prepared";
   const std::wstring trial = run + L"\\write-trial";
   const HANDLE file = CreateFileW(trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -150,6 +150,30 @@ TEST(Deployment, AReadOnlyRunDirectoryUsesACopyOnTheSearchPath) {
                                  "library unloaded by FreeLibrary", "end"}));
   }
   EXPECT_EQ(folder_entries(run), Entries{L"probe.exe"});
+}
+
+// A write that runs out of room leaves no partial library behind, which every later start
+// would find present and fail to load; once there is room, the next start writes it whole.
+TEST(Deployment, AWriteThatRunsOutOfRoomLeavesNoPartialLibrary) {
+  const std::wstring run = prepared_run_directory("LTN_FULL_RUN_DIR");
+  if (run.empty() || GetFileAttributesW((run + L"\\filler").c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no full run directory was prepared";
+  }
+  const std::wstring probe = run + L"\\probe.exe";
+
+  const ProbeResult full = run_probe(probe, L"attach:9 aero");
+  EXPECT_EQ(full.exit_code, 0xFFFFFFFFu);
+  ASSERT_TRUE(full.fatal_box);
+  EXPECT_EQ(*full.fatal_box, fatal_box_text(std::nullopt, kNoAttachRes));
+  EXPECT_EQ(folder_entries(run), (Entries{L"filler", L"probe.exe"}));
+
+  ASSERT_TRUE(DeleteFileW((run + L"\\filler").c_str()));
+  const ProbeResult roomy = run_probe(probe, L"attach:9 aero");
+  EXPECT_EQ(roomy.exit_code, 0u);
+  EXPECT_FALSE(roomy.fatal_box);
+  EXPECT_EQ(read_file(run + L"\\SkinH_EL.dll"),
+            std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
+  EXPECT_EQ(folder_entries(run), (Entries{L"SkinH_EL.dll", L"probe.exe"}));
 }
 
 }  // namespace
