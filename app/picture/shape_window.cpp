@@ -1,6 +1,7 @@
 #include "app/picture/shape_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -20,25 +21,26 @@ using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>
 // left to right, never overlapping) that region data wants, so no combining is needed.
 UniqueRegion region_from_runs(const std::vector<picture::Run>& runs) {
   if (runs.empty()) return UniqueRegion(CreateRectRgn(0, 0, 0, 0));
-  std::vector<RECT> storage((sizeof(RGNDATAHEADER) + sizeof(RECT) - 1) / sizeof(RECT) +
-                            runs.size());
-  auto* data = reinterpret_cast<RGNDATA*>(storage.data());
-  RGNDATAHEADER& header = data->rdh;
+  std::vector<RECT> rects;
+  rects.reserve(runs.size());
+  RGNDATAHEADER header{};
   header.dwSize = sizeof(RGNDATAHEADER);
   header.iType = RDH_RECTANGLES;
   header.nCount = static_cast<DWORD>(runs.size());
   header.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-  header.rcBound = {runs.front().x0, runs.front().y, runs.front().x1, runs.front().y + 1};
-  auto* rects = reinterpret_cast<RECT*>(data->Buffer);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const picture::Run& run = runs[i];
-    rects[i] = {run.x0, run.y, run.x1, run.y + 1};
+  header.rcBound = {runs.front().x0, runs.front().y, runs.front().x1, runs.back().y + 1};
+  for (const picture::Run& run : runs) {
+    rects.push_back({run.x0, run.y, run.x1, run.y + 1});
     header.rcBound.left = std::min(header.rcBound.left, static_cast<LONG>(run.x0));
     header.rcBound.right = std::max(header.rcBound.right, static_cast<LONG>(run.x1));
-    header.rcBound.bottom = run.y + 1;
   }
-  const DWORD size = static_cast<DWORD>(sizeof(RGNDATAHEADER) + header.nRgnSize);
-  return UniqueRegion(ExtCreateRegion(nullptr, size, data));
+  // RGNDATA is the header followed directly by the rectangles.
+  std::vector<RECT> data((sizeof header + sizeof(RECT) - 1) / sizeof(RECT) + rects.size());
+  std::memcpy(data.data(), &header, sizeof header);
+  std::memcpy(reinterpret_cast<unsigned char*>(data.data()) + sizeof header, rects.data(),
+              header.nRgnSize);
+  return UniqueRegion(ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof header + header.nRgnSize),
+                                      reinterpret_cast<const RGNDATA*>(data.data())));
 }
 
 }  // namespace
