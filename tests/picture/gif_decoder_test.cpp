@@ -14,7 +14,7 @@ namespace {
 using picture::Bitmap;
 using picture::GifError;
 using picture_test::Bytes;
-using picture_test::GifSpec;
+using picture_test::TestGif;
 
 std::string run(const std::string& command) {
   std::string out;
@@ -117,9 +117,9 @@ TEST(GifDecoder, HandWrittenFilesMatchImageMagick) {
       {10, 20, 30}, {200, 100, 50}, {0, 255, 0}, {9, 9, 9}};
   const std::vector<picture_test::Colour> local{{255, 0, 0},  {0, 0, 255},  {1, 2, 3}, {7, 7, 7},
                                                 {40, 50, 60}, {90, 80, 70}, {5, 5, 5}, {6, 6, 6}};
-  std::vector<std::pair<std::string, GifSpec>> cases;
+  std::vector<std::pair<std::string, TestGif>> cases;
   {
-    GifSpec s;
+    TestGif s;
     s.global = global;
     s.local = local;
     s.min_code_size = 3;
@@ -131,7 +131,7 @@ TEST(GifDecoder, HandWrittenFilesMatchImageMagick) {
     cases.emplace_back("local.gif", s);
   }
   {
-    GifSpec s;  // image at 2,1 of 7 x 5 on a 9 x 8 screen whose background is entry 1
+    TestGif s;  // image at 2,1 of 7 x 5 on a 9 x 8 screen whose background is entry 1
     s.global = global;
     s.background = 1;
     s.screen_w = 9;
@@ -144,7 +144,7 @@ TEST(GifDecoder, HandWrittenFilesMatchImageMagick) {
     cases.emplace_back("inset.gif", s);
   }
   {
-    GifSpec s;  // rows stored in pass order: each row holds its own number
+    TestGif s;  // rows stored in pass order: each row holds its own number
     s.global = local;
     s.min_code_size = 3;
     s.interlaced = true;
@@ -155,15 +155,15 @@ TEST(GifDecoder, HandWrittenFilesMatchImageMagick) {
     }
     cases.emplace_back("interlaced-by-hand.gif", s);
   }
-  for (const auto& [name, spec] : cases) {
+  for (const auto& [name, gif] : cases) {
     const std::string path = dir.file(name);
-    picture_test::write_file(path, picture_test::make_gif(spec));
+    picture_test::write_file(path, picture_test::make_gif(gif));
     expect_same_as_imagemagick(path);
   }
 }
 
 TEST(GifDecoder, InterlacedRowsComeBackInOrder) {
-  GifSpec s;
+  TestGif s;
   s.global = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3},
               {4, 4, 4}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7}};
   s.min_code_size = 3;
@@ -197,7 +197,7 @@ TEST(GifDecoder, EveryTruncationOfTheSplashPictureIsRefused) {
 TEST(GifDecoder, MalformedFilesAreRefused) {
   const std::vector<picture_test::Colour> two{{0, 0, 0}, {255, 255, 255}};
   auto base = [&] {
-    GifSpec s;
+    TestGif s;
     s.global = two;
     s.indices.assign(12, 1);
     return s;
@@ -209,38 +209,38 @@ TEST(GifDecoder, MalformedFilesAreRefused) {
   };
   std::vector<Case> cases;
   auto with = [&](const char* what, auto change, GifError error) {
-    GifSpec s = base();
+    TestGif s = base();
     change(s);
     cases.push_back({what, picture_test::make_gif(s), error});
   };
   with(
-      "zero screen width", [](GifSpec& s) { s.screen_w = 0; }, GifError::bad_screen);
+      "zero screen width", [](TestGif& s) { s.screen_w = 0; }, GifError::bad_screen);
   with(
-      "screen of 65535 x 65535", [](GifSpec& s) { s.screen_w = s.screen_h = 65535; },
+      "screen of 65535 x 65535", [](TestGif& s) { s.screen_w = s.screen_h = 65535; },
       GifError::bad_screen);
   with(
-      "image of 65535 x 4096", [](GifSpec& s) { s.image_w = 65535, s.image_h = 4096; },
+      "image of 65535 x 4096", [](TestGif& s) { s.image_w = 65535, s.image_h = 4096; },
       GifError::bad_image);
   with(
-      "image of zero height", [](GifSpec& s) { s.image_h = 0; }, GifError::bad_image);
+      "image of zero height", [](TestGif& s) { s.image_h = 0; }, GifError::bad_image);
   with(
-      "no colour table", [](GifSpec& s) { s.global.clear(); }, GifError::bad_image);
+      "no colour table", [](TestGif& s) { s.global.clear(); }, GifError::bad_image);
   with(
-      "too few pixels before the end code", [](GifSpec& s) { s.indices.resize(11); },
+      "too few pixels before the end code", [](TestGif& s) { s.indices.resize(11); },
       GifError::bad_lzw);
   with(
-      "too few pixels, no end code", [](GifSpec& s) { s.indices.resize(7), s.end_code = false; },
+      "too few pixels, no end code", [](TestGif& s) { s.indices.resize(7), s.end_code = false; },
       GifError::bad_lzw);
   with(
-      "pixel index beyond a two-entry table", [](GifSpec& s) { s.indices[5] = 3; },
+      "pixel index beyond a two-entry table", [](TestGif& s) { s.indices[5] = 3; },
       GifError::bad_colour_index);
   with(
-      "code size 9", [](GifSpec& s) { s.min_code_size = 9; }, GifError::bad_lzw);
+      "code size 9", [](TestGif& s) { s.min_code_size = 9; }, GifError::bad_lzw);
   with(
-      "code size 1", [](GifSpec& s) { s.min_code_size = 1; }, GifError::bad_lzw);
+      "code size 1", [](TestGif& s) { s.min_code_size = 1; }, GifError::bad_lzw);
   // a first code after the clear that is not a root: the clear code plus 2 is not defined yet
   with(
-      "undefined code", [](GifSpec& s) { s.indices[0] = 6; }, GifError::bad_lzw);
+      "undefined code", [](TestGif& s) { s.indices[0] = 6; }, GifError::bad_lzw);
 
   Bytes not_gif = picture_test::make_gif(base());
   not_gif[4] = '8';

@@ -108,7 +108,7 @@ TEST_F(ShapeWindow, OtherKeyColourCutsThatColourAway) {
 }
 
 TEST_F(ShapeWindow, AllKeyPictureLeavesAnEmptyShape) {
-  picture_test::GifSpec s;
+  picture_test::TestGif s;
   s.global = {{0, 0, 0}, {255, 255, 255}};
   s.indices.assign(12, 1);
   give_ellipse();

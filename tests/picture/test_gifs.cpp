@@ -27,29 +27,28 @@ void put_table(Bytes& out, const std::vector<Colour>& table) {
 
 }  // namespace
 
-Bytes make_gif(const GifSpec& spec) {
+Bytes make_gif(const TestGif& gif) {
   Bytes out{'G', 'I', 'F', '8', '9', 'a'};
-  put16(out, spec.screen_w);
-  put16(out, spec.screen_h);
-  out.push_back(spec.global.empty()
+  put16(out, gif.screen_w);
+  put16(out, gif.screen_h);
+  out.push_back(gif.global.empty()
                     ? 0
-                    : static_cast<unsigned char>(0x80 | 0x70 | table_bits(spec.global.size())));
-  out.push_back(static_cast<unsigned char>(spec.background));
+                    : static_cast<unsigned char>(0x80 | 0x70 | table_bits(gif.global.size())));
+  out.push_back(static_cast<unsigned char>(gif.background));
   out.push_back(0);
-  if (!spec.global.empty()) put_table(out, spec.global);
+  if (!gif.global.empty()) put_table(out, gif.global);
   out.push_back(0x2C);
-  put16(out, spec.left);
-  put16(out, spec.top);
-  put16(out, spec.image_w);
-  put16(out, spec.image_h);
-  unsigned char packed = spec.interlaced ? 0x40 : 0;
-  if (!spec.local.empty())
-    packed |= static_cast<unsigned char>(0x80 | table_bits(spec.local.size()));
+  put16(out, gif.left);
+  put16(out, gif.top);
+  put16(out, gif.image_w);
+  put16(out, gif.image_h);
+  unsigned char packed = gif.interlaced ? 0x40 : 0;
+  if (!gif.local.empty()) packed |= static_cast<unsigned char>(0x80 | table_bits(gif.local.size()));
   out.push_back(packed);
-  if (!spec.local.empty()) put_table(out, spec.local);
-  out.push_back(static_cast<unsigned char>(spec.min_code_size));
+  if (!gif.local.empty()) put_table(out, gif.local);
+  out.push_back(static_cast<unsigned char>(gif.min_code_size));
 
-  const int m = spec.min_code_size;
+  const int m = gif.min_code_size;
   const int clear = 1 << m, width = m + 1;
   Bytes stream;
   std::uint32_t buffer = 0;
@@ -65,7 +64,7 @@ Bytes make_gif(const GifSpec& spec) {
   };
   const int per_clear = clear - 2;  // codes read before the decoder would widen
   int since_clear = per_clear;
-  for (int index : spec.indices) {
+  for (int index : gif.indices) {
     if (since_clear == per_clear) {
       emit(clear);
       since_clear = 0;
@@ -73,7 +72,7 @@ Bytes make_gif(const GifSpec& spec) {
     emit(index);
     ++since_clear;
   }
-  if (spec.end_code) emit(clear + 1);
+  if (gif.end_code) emit(clear + 1);
   if (bits) stream.push_back(static_cast<unsigned char>(buffer & 0xFF));
   for (std::size_t i = 0; i < stream.size(); i += 255) {
     const std::size_t n = std::min<std::size_t>(255, stream.size() - i);

@@ -15,7 +15,7 @@ struct Colour {
 
 // A one-image GIF89a. Codes are written as plain roots with a clear code often enough that
 // their width never grows, which every decoder must accept.
-struct GifSpec {
+struct TestGif {
   int screen_w = 4;
   int screen_h = 3;
   std::vector<Colour> global;  // empty: no global table; else a power of two, 2..256 entries
@@ -31,7 +31,7 @@ struct GifSpec {
   bool end_code = true;
 };
 
-Bytes make_gif(const GifSpec& spec);
+Bytes make_gif(const TestGif& gif);
 
 Bytes read_file(const std::string& path);
 void write_file(const std::string& path, const Bytes& bytes);
