@@ -480,16 +480,16 @@ const Theme* current_theme() {
 
 }  // namespace skinlib
 
+// The exports are named by SkinH_EL.def alone, so that the i686 library shows exactly the two
+// undecorated names and not also their stdcall spellings (SkinH_AttachRes@24).
 extern "C" {
 
 // Attaches a skin: `data`/`size` is a skin container. The text and the three integers are
 // reserved (the program passes "" and 0, 0, 0). Returns 0 when the skin is attached; otherwise the
 // windows keep their look.
-__declspec(dllexport) int __stdcall SkinH_AttachRes(const unsigned char* data, std::int32_t size,
-                                                    const char* /*reserved_text*/,
-                                                    std::int32_t /*reserved1*/,
-                                                    std::int32_t /*reserved2*/,
-                                                    std::int32_t /*reserved3*/) {
+int __stdcall SkinH_AttachRes(const unsigned char* data, std::int32_t size,
+                              const char* /*reserved_text*/, std::int32_t /*reserved1*/,
+                              std::int32_t /*reserved2*/, std::int32_t /*reserved3*/) {
   try {
     return skinlib::attach(data, size);
   } catch (...) {
@@ -498,7 +498,7 @@ __declspec(dllexport) int __stdcall SkinH_AttachRes(const unsigned char* data, s
 }
 
 // Switches the glass sheen on (non-zero) or off, now and for a skin attached later.
-__declspec(dllexport) int __stdcall SkinH_SetAero(std::int32_t on) {
+int __stdcall SkinH_SetAero(std::int32_t on) {
   try {
     skinlib::Library& lib = skinlib::library();
     lib.aero = on != 0;

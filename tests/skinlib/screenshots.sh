@@ -11,7 +11,19 @@ shift 2
 skins=("$@")
 [ ${#skins[@]} -gt 0 ] || skins=(9 6 23 0)
 gallery="$build/tests/skinlib/skin_gallery.exe"
-export DISPLAY=:${LTN_DISPLAY:-91}
+# A display of our own, so that no other program's window shows in the pictures.
+display_number=${LTN_SHOT_DISPLAY:-97}
+export DISPLAY=:$display_number
+xvfb_pid=
+if ! xdpyinfo >/dev/null 2>&1; then
+  Xvfb ":$display_number" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+  xvfb_pid=$!
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+fi
 mkdir -p "$out"
 for spec in "${skins[@]}"; do
   skin=${spec%%:*}
@@ -22,7 +34,7 @@ for spec in "${skins[@]}"; do
   sleep 4
   name=$(printf 'skin-%02d' "$skin")
   [ "$aero" = 1 ] || name="$name-flat"
-  import -display "$DISPLAY" -window root -crop 700x520+20+20 +repage "$out/$name.png"
+  import -display "$DISPLAY" -window root -crop 700x500+20+20 +repage "$out/$name.png"
   wait "$pid" || true
   echo "$out/$name.png"
 done
