@@ -74,16 +74,17 @@ void vertical_gradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom) {
 }
 
 // A face in the skin: flat, or under aero a glass sheen, bright in the upper half and falling to
-// the colour itself below, with a light line along the top.
-void face(const Theme& theme, HDC dc, const RECT& rc, COLORREF c) {
+// the colour itself below. `sheen` is how far the top goes toward white: strong on small light
+// faces, faint on captions, whose text must stay clear.
+void face(const Theme& theme, HDC dc, const RECT& rc, COLORREF c, double sheen = 0.55) {
   if (!theme.aero) {
     fill(dc, rc, c);
     return;
   }
   const int mid = rc.top + (rc.bottom - rc.top) * 9 / 20;
-  vertical_gradient(dc, {rc.left, rc.top, rc.right, mid}, blend(c, kWhite, 0.55),
-                    blend(c, kWhite, 0.28));
-  vertical_gradient(dc, {rc.left, mid, rc.right, rc.bottom}, c, blend(c, kBlack, 0.06));
+  vertical_gradient(dc, {rc.left, rc.top, rc.right, mid}, blend(c, kWhite, sheen),
+                    blend(c, kWhite, sheen / 2));
+  vertical_gradient(dc, {rc.left, mid, rc.right, rc.bottom}, c, blend(c, kBlack, 0.08));
 }
 
 void rounded_face(const Theme& theme, HDC dc, const RECT& rc, COLORREF fill_colour, COLORREF border,
@@ -332,7 +333,7 @@ void paint_progress_bar(const Theme& theme, HWND hwnd, HDC target) {
   const COLORREF bar = theme[Colour::progress_bar];
   const auto draw_piece = [&](RECT piece) {
     if (theme.aero && !vertical) {
-      face(theme, dc, piece, bar);
+      face(theme, dc, piece, bar, 0.45);
     } else {
       fill(dc, piece, bar);
     }
@@ -427,7 +428,7 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
     BufferedDc buffer(window_dc, band);
     HDC dc = buffer.get();
     if (theme.aero) {
-      face(theme, dc, band, caption_colour);
+      face(theme, dc, band, caption_colour, 0.16);
     } else {
       fill(dc, band, caption_colour);
     }
@@ -471,7 +472,7 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
     Selection font(dc, theme.caption_font() ? static_cast<HGDIOBJ>(theme.caption_font())
                                             : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, active ? text : blend(text, caption_colour, 0.3));
+    SetTextColor(dc, active ? text : blend(text, caption_colour, 0.15));
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text_rc,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }

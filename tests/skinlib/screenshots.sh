@@ -11,6 +11,8 @@ shift 2
 skins=("$@")
 [ ${#skins[@]} -gt 0 ] || skins=(9 6 23 0)
 gallery="$build/tests/skinlib/skin_gallery.exe"
+# A Wine prefix of our own too: the shared one may be busy with tests on another display.
+export LTN_WINEPREFIX=${LTN_SHOT_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/liuting-namer/shots-wine}
 # A display of our own, so that no other program's window shows in the pictures.
 display_number=${LTN_SHOT_DISPLAY:-97}
 export DISPLAY=:$display_number
@@ -18,7 +20,8 @@ xvfb_pid=
 if ! xdpyinfo >/dev/null 2>&1; then
   Xvfb ":$display_number" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
   xvfb_pid=$!
-  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
+  # Wine's server leaves with the last program; then the display can go.
+  trap 'WINEPREFIX=$LTN_WINEPREFIX /usr/lib/wine/wineserver -w; kill "$xvfb_pid"' EXIT
   for _ in $(seq 1 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
@@ -34,7 +37,9 @@ for spec in "${skins[@]}"; do
   sleep 4
   name=$(printf 'skin-%02d' "$skin")
   [ "$aero" = 1 ] || name="$name-flat"
-  import -display "$DISPLAY" -window root -crop 700x500+20+20 +repage "$out/$name.png"
+  # Wine paints the desktop black: a quiet grey behind the windows reads better.
+  import -display "$DISPLAY" -window root -crop 700x530+20+20 +repage "$out/$name.png"
+  convert "$out/$name.png" -fill '#5F6B68' -draw 'color 0,0 floodfill' "$out/$name.png"
   wait "$pid" || true
   echo "$out/$name.png"
 done

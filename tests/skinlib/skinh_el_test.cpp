@@ -100,7 +100,9 @@ struct TestWindow {
   }
 };
 
-// What the screen shows of a window, frame included.
+// What a window shows, frame included: read from the window's own pixels rather than from the
+// screen, so that another program's window in front of it (tests share the display) cannot
+// change the result.
 class Capture {
  public:
   explicit Capture(HWND hwnd) {
@@ -110,21 +112,21 @@ class Capture {
     origin_ = {rc.left, rc.top};
     width_ = rc.right - rc.left;
     height_ = rc.bottom - rc.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    HDC source = GetWindowDC(hwnd);
+    HDC memory = CreateCompatibleDC(source);
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screen, rc.left, rc.top, SRCCOPY);
+    BitBlt(memory, 0, 0, width_, height_, source, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* p = static_cast<const std::uint32_t*>(bits);
     pixels_.assign(p, p + width_ * height_);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(hwnd, source);
   }
 
   // The pixel at a point of a window's client area (any window inside the captured one).
