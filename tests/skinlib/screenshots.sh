@@ -13,20 +13,21 @@ skins=("$@")
 gallery="$build/tests/skinlib/skin_gallery.exe"
 # A Wine prefix of our own too: the shared one may be busy with tests on another display.
 export LTN_WINEPREFIX=${LTN_SHOT_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/liuting-namer/shots-wine}
-# A display of our own, so that no other program's window shows in the pictures.
-display_number=${LTN_SHOT_DISPLAY:-97}
+# A display of our own, so that no other program's window shows in the pictures: the first free
+# number from 173 on.
+display_number=${LTN_SHOT_DISPLAY:-173}
+while [ -e "/tmp/.X$display_number-lock" ] || [ -e "/tmp/.X11-unix/X$display_number" ]; do
+  display_number=$((display_number + 1))
+done
 export DISPLAY=:$display_number
-xvfb_pid=
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb ":$display_number" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  xvfb_pid=$!
-  # Wine's server leaves with the last program; then the display can go.
-  trap 'WINEPREFIX=$LTN_WINEPREFIX /usr/lib/wine/wineserver -w; kill "$xvfb_pid"' EXIT
-  for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-fi
+Xvfb ":$display_number" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+xvfb_pid=$!
+# Wine's server leaves with the last program; then the display can go.
+trap 'WINEPREFIX=$LTN_WINEPREFIX /usr/lib/wine/wineserver -w; kill "$xvfb_pid"' EXIT
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
 mkdir -p "$out"
 for spec in "${skins[@]}"; do
   skin=${spec%%:*}
