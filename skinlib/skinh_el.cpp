@@ -474,10 +474,6 @@ void detach_all() {
 
 }  // namespace
 
-const Theme* current_theme() {
-  return library().theme.get();
-}
-
 }  // namespace skinlib
 
 // The exports are named by SkinH_EL.def alone, so that the i686 library shows exactly the two

@@ -61,7 +61,4 @@ class Theme {
 // Blends a toward b by t (0 gives a, 1 gives b).
 COLORREF blend(COLORREF a, COLORREF b, double t);
 
-// The theme in force, or null while the system look stays.
-const Theme* current_theme();
-
 }  // namespace skinlib

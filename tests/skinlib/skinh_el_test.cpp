@@ -329,6 +329,25 @@ TEST_F(SkinLibrary, AeroAddsASheenAndKeepsAWindowShape) {
   DestroyWindow(shaped);
 }
 
+TEST_F(SkinLibrary, WindowsOutliveTheLibrary) {
+  // The program releases the library at its end while some of its windows still exist: they
+  // must go back to their own drawing instead of calling into code that is gone.
+  TestWindow w;
+  ASSERT_EQ(attach(block(9)), 0);
+  EXPECT_EQ(lib_.aero(1), 0);
+  settle();
+  FreeLibrary(lib_.module);
+  lib_.module = nullptr;
+  ASSERT_EQ(GetModuleHandleW(L"SkinH_EL.dll"), nullptr);
+  RedrawWindow(w.window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  SendMessageW(w.button, BM_SETSTATE, TRUE, 0);
+  SendMessageW(w.tab, TCM_SETCURSEL, 2, 0);
+  expect_system_look(w);
+  TestWindow later;
+  expect_system_look(later);
+}
+
 TEST_F(SkinLibrary, NullAndBadBlocksKeepTheSystemLook) {
   const Bytes good = block(9);
   const auto with = [&good](std::size_t at, unsigned char value) {
