@@ -29,10 +29,10 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 mkdir -p "$out"
-for spec in "${skins[@]}"; do
-  skin=${spec%%:*}
+for item in "${skins[@]}"; do
+  skin=${item%%:*}
   aero=1
-  [[ $spec == *:* ]] && aero=${spec##*:}
+  [[ $item == *:* ]] && aero=${item##*:}
   "$root/tools/wine-run" win64 "$gallery" "$skin" "$aero" 6 &
   pid=$!
   sleep 4
