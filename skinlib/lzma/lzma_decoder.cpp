@@ -1,0 +1,367 @@
+#include "skinlib/lzma/lzma_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace skinlib::lzma {
+namespace {
+
+using Prob = std::uint16_t;
+constexpr unsigned kBitModelTotalBits = 11;
+constexpr Prob kProbInit = (1u << kBitModelTotalBits) / 2;
+constexpr unsigned kMoveBits = 5;
+constexpr std::uint32_t kTopValue = 1u << 24;
+
+constexpr unsigned kNumStates = 12;
+constexpr unsigned kPosBitsMax = 4;
+constexpr unsigned kNumLenToPosStates = 4;
+constexpr unsigned kNumAlignBits = 4;
+constexpr unsigned kStartPosModelIndex = 4;
+constexpr unsigned kEndPosModelIndex = 14;
+constexpr unsigned kNumFullDistances = 1u << (kEndPosModelIndex >> 1);
+constexpr unsigned kMatchMinLen = 2;
+
+// The range decoder. Reading past the end of the input sets `truncated` and feeds zeros, so the
+// caller checks the flag once per step instead of after every bit.
+class RangeDecoder {
+ public:
+  explicit RangeDecoder(std::span<const std::uint8_t> data) : data_(data) {}
+
+  // The first byte of a stream is always 0; the next four prime the code.
+  bool init() {
+    if (next_byte() != 0) return false;
+    for (int i = 0; i < 4; ++i) code_ = (code_ << 8) | next_byte();
+    return !truncated_ && code_ != range_;
+  }
+
+  unsigned bit(Prob& prob) {
+    const std::uint32_t bound = (range_ >> kBitModelTotalBits) * prob;
+    unsigned result;
+    if (code_ < bound) {
+      range_ = bound;
+      prob = static_cast<Prob>(prob + (((1u << kBitModelTotalBits) - prob) >> kMoveBits));
+      result = 0;
+    } else {
+      range_ -= bound;
+      code_ -= bound;
+      prob = static_cast<Prob>(prob - (prob >> kMoveBits));
+      result = 1;
+    }
+    normalize();
+    return result;
+  }
+
+  std::uint32_t direct_bits(unsigned count) {
+    std::uint32_t result = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      range_ >>= 1;
+      code_ -= range_;
+      const std::uint32_t t = 0u - (code_ >> 31);
+      code_ += range_ & t;
+      if (code_ == range_) corrupt_ = true;
+      normalize();
+      result = (result << 1) + (t + 1);
+    }
+    return result;
+  }
+
+  bool finished_ok() const { return code_ == 0; }
+  bool truncated() const { return truncated_; }
+  bool corrupt() const { return corrupt_; }
+
+ private:
+  std::uint8_t next_byte() {
+    if (pos_ >= data_.size()) {
+      truncated_ = true;
+      return 0;
+    }
+    return data_[pos_++];
+  }
+  void normalize() {
+    if (range_ < kTopValue) {
+      range_ <<= 8;
+      code_ = (code_ << 8) | next_byte();
+    }
+  }
+
+  std::span<const std::uint8_t> data_;
+  std::size_t pos_ = 0;
+  std::uint32_t range_ = 0xFFFFFFFFu;
+  std::uint32_t code_ = 0;
+  bool truncated_ = false;
+  bool corrupt_ = false;
+};
+
+template <unsigned Bits>
+class BitTree {
+ public:
+  BitTree() { probs_.fill(kProbInit); }
+  unsigned decode(RangeDecoder& rc) {
+    unsigned m = 1;
+    for (unsigned i = 0; i < Bits; ++i) m = (m << 1) + rc.bit(probs_[m]);
+    return m - (1u << Bits);
+  }
+  unsigned reverse_decode(RangeDecoder& rc) { return reverse(probs_.data(), Bits, rc); }
+
+  static unsigned reverse(Prob* probs, unsigned bits, RangeDecoder& rc) {
+    unsigned m = 1;
+    unsigned symbol = 0;
+    for (unsigned i = 0; i < bits; ++i) {
+      const unsigned b = rc.bit(probs[m]);
+      m = (m << 1) + b;
+      symbol |= b << i;
+    }
+    return symbol;
+  }
+
+ private:
+  std::array<Prob, 1u << Bits> probs_;
+};
+
+class LengthDecoder {
+ public:
+  unsigned decode(RangeDecoder& rc, unsigned pos_state) {
+    if (rc.bit(choice_) == 0) return low_[pos_state].decode(rc);
+    if (rc.bit(choice2_) == 0) return 8 + mid_[pos_state].decode(rc);
+    return 16 + high_.decode(rc);
+  }
+
+ private:
+  Prob choice_ = kProbInit;
+  Prob choice2_ = kProbInit;
+  std::array<BitTree<3>, 1u << kPosBitsMax> low_;
+  std::array<BitTree<3>, 1u << kPosBitsMax> mid_;
+  BitTree<8> high_;
+};
+
+unsigned state_after_literal(unsigned s) {
+  return s < 4 ? 0 : (s < 10 ? s - 3 : s - 6);
+}
+unsigned state_after_match(unsigned s) {
+  return s < 7 ? 7 : 10;
+}
+unsigned state_after_rep(unsigned s) {
+  return s < 7 ? 8 : 11;
+}
+unsigned state_after_short_rep(unsigned s) {
+  return s < 7 ? 9 : 11;
+}
+
+class Decoder {
+ public:
+  Decoder(const Properties& p, std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
+      : p_(p),
+        rc_(data),
+        out_(out),
+        literal_probs_(std::size_t{0x300} << (p.lc + p.lp), kProbInit) {
+    is_match_.fill(kProbInit);
+    is_rep_.fill(kProbInit);
+    is_rep_g0_.fill(kProbInit);
+    is_rep_g1_.fill(kProbInit);
+    is_rep_g2_.fill(kProbInit);
+    is_rep0_long_.fill(kProbInit);
+    pos_decoders_.fill(kProbInit);
+  }
+
+  Status run(std::uint64_t unpacked_size, std::size_t limit) {
+    const bool size_known = unpacked_size != kUnknownSize;
+    // What may still be written: the declared size, or the limit for a marker-ended stream.
+    std::uint64_t remaining = size_known ? unpacked_size : limit;
+    if (!rc_.init()) return rc_.truncated() ? Status::truncated : Status::corrupt;
+
+    const unsigned pb_mask = (1u << p_.pb) - 1;
+    unsigned state = 0;
+    std::uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
+    for (;;) {
+      if (rc_.truncated()) return Status::truncated;
+      if (rc_.corrupt()) return Status::corrupt;
+      if (size_known && remaining == 0 && rc_.finished_ok()) return Status::ok;
+
+      const unsigned pos_state = static_cast<unsigned>(out_.size()) & pb_mask;
+      if (rc_.bit(is_match_[(state << kPosBitsMax) + pos_state]) == 0) {
+        if (remaining == 0) return exhausted(size_known);
+        decode_literal(state, rep0);
+        state = state_after_literal(state);
+        --remaining;
+        continue;
+      }
+
+      unsigned len;
+      if (rc_.bit(is_rep_[state]) != 0) {
+        if (remaining == 0) return exhausted(size_known);
+        if (out_.empty()) return Status::corrupt;
+        if (rc_.bit(is_rep_g0_[state]) == 0) {
+          if (rc_.bit(is_rep0_long_[(state << kPosBitsMax) + pos_state]) == 0) {
+            state = state_after_short_rep(state);
+            out_.push_back(out_[out_.size() - rep0 - 1]);
+            --remaining;
+            continue;
+          }
+        } else {
+          std::uint32_t dist;
+          if (rc_.bit(is_rep_g1_[state]) == 0) {
+            dist = rep1;
+          } else {
+            if (rc_.bit(is_rep_g2_[state]) == 0) {
+              dist = rep2;
+            } else {
+              dist = rep3;
+              rep3 = rep2;
+            }
+            rep2 = rep1;
+          }
+          rep1 = rep0;
+          rep0 = dist;
+        }
+        len = rep_len_.decode(rc_, pos_state);
+        state = state_after_rep(state);
+      } else {
+        rep3 = rep2;
+        rep2 = rep1;
+        rep1 = rep0;
+        len = len_.decode(rc_, pos_state);
+        state = state_after_match(state);
+        rep0 = decode_distance(len);
+        if (rep0 == 0xFFFFFFFFu) {
+          // The end marker: valid only where the data ends cleanly and the size agrees.
+          if (rc_.truncated()) return Status::truncated;
+          if (!rc_.finished_ok() || rc_.corrupt()) return Status::corrupt;
+          if (size_known && remaining != 0) return Status::size_mismatch;
+          return Status::ok;
+        }
+        if (remaining == 0) return exhausted(size_known);
+        if (rep0 >= p_.dictionary_size || rep0 >= out_.size()) return Status::corrupt;
+      }
+      if (rc_.truncated()) return Status::truncated;
+
+      len += kMatchMinLen;
+      if (remaining < len) return exhausted(size_known);
+      const std::size_t from = out_.size() - rep0 - 1;
+      for (unsigned i = 0; i < len; ++i) out_.push_back(out_[from + i]);
+      remaining -= len;
+    }
+  }
+
+ private:
+  // More output follows where none may: a lying size, or past the caller's limit.
+  static Status exhausted(bool size_known) {
+    return size_known ? Status::size_mismatch : Status::too_large;
+  }
+
+  void decode_literal(unsigned state, std::uint32_t rep0) {
+    const unsigned prev = out_.empty() ? 0 : out_.back();
+    const unsigned pos = static_cast<unsigned>(out_.size());
+    const unsigned lit_state = ((pos & ((1u << p_.lp) - 1)) << p_.lc) + (prev >> (8 - p_.lc));
+    Prob* probs = literal_probs_.data() + std::size_t{0x300} * lit_state;
+    unsigned symbol = 1;
+    if (state >= 7 && rep0 < out_.size()) {
+      unsigned match_byte = out_[out_.size() - rep0 - 1];
+      do {
+        const unsigned match_bit = (match_byte >> 7) & 1;
+        match_byte <<= 1;
+        const unsigned b = rc_.bit(probs[((1 + match_bit) << 8) + symbol]);
+        symbol = (symbol << 1) | b;
+        if (match_bit != b) break;
+      } while (symbol < 0x100);
+    }
+    while (symbol < 0x100) symbol = (symbol << 1) | rc_.bit(probs[symbol]);
+    out_.push_back(static_cast<std::uint8_t>(symbol - 0x100));
+  }
+
+  std::uint32_t decode_distance(unsigned len) {
+    const unsigned len_state = std::min(len, kNumLenToPosStates - 1);
+    const unsigned pos_slot = pos_slot_[len_state].decode(rc_);
+    if (pos_slot < 4) return pos_slot;
+    const unsigned direct_bits = (pos_slot >> 1) - 1;
+    std::uint32_t dist = (2u | (pos_slot & 1)) << direct_bits;
+    if (pos_slot < kEndPosModelIndex) {
+      dist += BitTree<1>::reverse(pos_decoders_.data() + dist - pos_slot, direct_bits, rc_);
+    } else {
+      dist += rc_.direct_bits(direct_bits - kNumAlignBits) << kNumAlignBits;
+      dist += align_.reverse_decode(rc_);
+    }
+    return dist;
+  }
+
+  Properties p_;
+  RangeDecoder rc_;
+  std::vector<std::uint8_t>& out_;
+  std::vector<Prob> literal_probs_;
+  std::array<Prob, kNumStates << kPosBitsMax> is_match_;
+  std::array<Prob, kNumStates> is_rep_;
+  std::array<Prob, kNumStates> is_rep_g0_;
+  std::array<Prob, kNumStates> is_rep_g1_;
+  std::array<Prob, kNumStates> is_rep_g2_;
+  std::array<Prob, kNumStates << kPosBitsMax> is_rep0_long_;
+  std::array<BitTree<6>, kNumLenToPosStates> pos_slot_;
+  std::array<Prob, 1 + kNumFullDistances - kEndPosModelIndex> pos_decoders_;
+  BitTree<kNumAlignBits> align_;
+  LengthDecoder len_;
+  LengthDecoder rep_len_;
+};
+
+static_assert(kStartPosModelIndex == 4);
+
+}  // namespace
+
+const char* status_text(Status status) {
+  switch (status) {
+    case Status::ok:
+      return "ok";
+    case Status::truncated:
+      return "truncated";
+    case Status::bad_header:
+      return "bad header";
+    case Status::too_large:
+      return "too large";
+    case Status::corrupt:
+      return "corrupt";
+    case Status::size_mismatch:
+      return "size mismatch";
+  }
+  return "unknown";
+}
+
+bool parse_properties_byte(std::uint8_t byte, Properties& properties) {
+  if (byte >= 9 * 5 * 5) return false;
+  properties.lc = byte % 9;
+  properties.lp = (byte / 9) % 5;
+  properties.pb = byte / 45;
+  // As xz: more literal context than this buys nothing and costs memory.
+  return properties.lc + properties.lp <= 4;
+}
+
+Status decode_raw(const Properties& properties, std::span<const std::uint8_t> data,
+                  std::uint64_t unpacked_size, std::size_t limit, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (properties.lc > 8 || properties.lp > 4 || properties.pb > 4 ||
+      properties.lc + properties.lp > 4) {
+    return Status::bad_header;
+  }
+  if (unpacked_size != kUnknownSize && unpacked_size > limit) return Status::too_large;
+  // Reserve only what the input can plausibly produce; a lying size costs nothing up front.
+  const std::uint64_t plausible = std::min<std::uint64_t>(
+      unpacked_size == kUnknownSize ? limit : unpacked_size, std::uint64_t{data.size()} * 8 + 64);
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(plausible, limit)));
+  Properties p = properties;
+  p.dictionary_size = std::max<std::uint32_t>(p.dictionary_size, 1);
+  const Status status = Decoder(p, data, out).run(unpacked_size, limit);
+  if (status != Status::ok) out.clear();
+  return status;
+}
+
+Status decode_alone(std::span<const std::uint8_t> input, std::size_t limit,
+                    std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (input.size() < kAloneHeaderSize) return Status::truncated;
+  Properties properties;
+  if (!parse_properties_byte(input[0], properties)) return Status::bad_header;
+  properties.dictionary_size = 0;
+  for (int i = 4; i >= 1; --i)
+    properties.dictionary_size = (properties.dictionary_size << 8) | input[i];
+  std::uint64_t size = 0;
+  for (int i = 12; i >= 5; --i) size = (size << 8) | input[i];
+  return decode_raw(properties, input.subspan(kAloneHeaderSize), size, limit, out);
+}
+
+}  // namespace skinlib::lzma

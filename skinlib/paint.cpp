@@ -1,0 +1,482 @@
+#include "skinlib/paint.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+namespace skinlib {
+namespace {
+
+// Draws into a memory bitmap and copies it out at the end, so that a control never shows a
+// half-painted state.
+class BufferedDc {
+ public:
+  BufferedDc(HDC target, const RECT& rc)
+      : target_(target), rc_(rc), dc_(CreateCompatibleDC(target)) {
+    bitmap_ = CreateCompatibleBitmap(target, std::max<LONG>(1, rc.right - rc.left),
+                                     std::max<LONG>(1, rc.bottom - rc.top));
+    old_bitmap_ = SelectObject(dc_, bitmap_);
+    SetWindowOrgEx(dc_, rc.left, rc.top, nullptr);
+  }
+  BufferedDc(const BufferedDc&) = delete;
+  BufferedDc& operator=(const BufferedDc&) = delete;
+  ~BufferedDc() {
+    SetWindowOrgEx(dc_, 0, 0, nullptr);
+    BitBlt(target_, rc_.left, rc_.top, rc_.right - rc_.left, rc_.bottom - rc_.top, dc_, 0, 0,
+           SRCCOPY);
+    SelectObject(dc_, old_bitmap_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  HDC target_;
+  RECT rc_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_bitmap_;
+};
+
+// Restores the selected object of a DC on scope exit.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() { SelectObject(dc_, old_); }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+void fill(HDC dc, const RECT& rc, COLORREF c) {
+  SetDCBrushColor(dc, c);
+  FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void frame(HDC dc, const RECT& rc, COLORREF c) {
+  SetDCBrushColor(dc, c);
+  FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void vertical_gradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom) {
+  const int h = rc.bottom - rc.top;
+  for (int y = 0; y < h; ++y) {
+    const RECT row{rc.left, rc.top + y, rc.right, rc.top + y + 1};
+    fill(dc, row, blend(top, bottom, h > 1 ? static_cast<double>(y) / (h - 1) : 0.0));
+  }
+}
+
+// A face in the skin: flat, or under aero a glass sheen, bright in the upper half and falling to
+// the colour itself below. `sheen` is how far the top goes toward white: strong on small light
+// faces, faint on captions, whose text must stay clear.
+void face(const Theme& theme, HDC dc, const RECT& rc, COLORREF c, double sheen = 0.55) {
+  if (!theme.aero) {
+    fill(dc, rc, c);
+    return;
+  }
+  const int mid = rc.top + (rc.bottom - rc.top) * 9 / 20;
+  vertical_gradient(dc, {rc.left, rc.top, rc.right, mid}, blend(c, kWhite, sheen),
+                    blend(c, kWhite, sheen / 2));
+  vertical_gradient(dc, {rc.left, mid, rc.right, rc.bottom}, c, blend(c, kBlack, 0.08));
+}
+
+void rounded_face(const Theme& theme, HDC dc, const RECT& rc, COLORREF fill_colour, COLORREF border,
+                  int radius) {
+  HRGN region = CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, radius, radius);
+  // Clip regions are in device coordinates: correct for the buffer's origin.
+  POINT origin;
+  GetWindowOrgEx(dc, &origin);
+  OffsetRgn(region, -origin.x, -origin.y);
+  SelectClipRgn(dc, region);
+  face(theme, dc, rc, fill_colour);
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(region);
+  SetDCPenColor(dc, border);
+  Selection pen(dc, GetStockObject(DC_PEN));
+  Selection brush(dc, GetStockObject(NULL_BRUSH));
+  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
+}
+
+HFONT window_font(HWND hwnd) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+std::wstring window_text(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(std::max(0, length)) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(0, got)));
+  return text;
+}
+
+bool focus_hidden(HWND hwnd) {
+  return (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+}
+
+// The background a control's parent gives it, as WM_CTLCOLORSTATIC answers (the skin's window
+// colour unless the program chose otherwise).
+HBRUSH parent_background(const Theme& theme, HWND hwnd, HDC dc) {
+  HWND parent = GetParent(hwnd);
+  auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                              reinterpret_cast<WPARAM>(dc),
+                                                              reinterpret_cast<LPARAM>(hwnd)))
+                      : nullptr;
+  return brush ? brush : theme.window_brush();
+}
+
+}  // namespace
+
+void paint_push_button(const Theme& theme, HWND hwnd, HDC target, const MouseState& mouse) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  BufferedDc buffer(target, rc);
+  HDC dc = buffer.get();
+  const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
+  const bool enabled = IsWindowEnabled(hwnd);
+  const bool pressed = (state & BST_PUSHED) != 0;
+  const bool focused = (state & BST_FOCUS) != 0 || GetFocus() == hwnd;
+
+  FillRect(dc, &rc, parent_background(theme, hwnd, dc));
+  COLORREF face_colour = theme[Colour::button];
+  if (pressed)
+    face_colour = theme[Colour::button_pressed];
+  else if (mouse.hot && enabled)
+    face_colour = theme[Colour::button_hot];
+  const COLORREF border =
+      (mouse.hot || focused) && enabled ? theme[Colour::accent] : theme[Colour::button_border];
+  rounded_face(theme, dc, rc, face_colour, border, 6);
+
+  RECT text_rc = rc;
+  InflateRect(&text_rc, -3, -1);
+  if (pressed) OffsetRect(&text_rc, 1, 1);
+  const COLORREF text = theme[Colour::button_text];
+  SetTextColor(dc, enabled ? text : blend(text, face_colour, 0.55));
+  SetBkMode(dc, TRANSPARENT);
+  Selection font(dc, window_font(hwnd));
+  const std::wstring caption = window_text(hwnd);
+  const auto style = GetWindowLongW(hwnd, GWL_STYLE);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  if (style & BS_MULTILINE) format = DT_CENTER | DT_WORDBREAK;
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text_rc, format);
+  if (focused && !focus_hidden(hwnd)) {
+    RECT focus_rc = rc;
+    InflateRect(&focus_rc, -3, -3);
+    SetTextColor(dc, kBlack);
+    DrawFocusRect(dc, &focus_rc);
+  }
+}
+
+void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState& mouse) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  BufferedDc buffer(target, rc);
+  HDC dc = buffer.get();
+  FillRect(dc, &rc, parent_background(theme, hwnd, dc));
+  const bool enabled = IsWindowEnabled(hwnd);
+  const auto check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
+  const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
+
+  constexpr int kBox = 13;
+  const int top = (rc.bottom - rc.top - kBox) / 2;
+  const RECT box{rc.left + 1, top, rc.left + 1 + kBox, top + kBox};
+  COLORREF box_fill = theme[Colour::edit];
+  if (state & BST_PUSHED) box_fill = blend(box_fill, theme[Colour::accent], 0.25);
+  rounded_face(theme, dc, box, box_fill,
+               mouse.hot && enabled ? theme[Colour::accent] : theme[Colour::button_border], 4);
+  if (check == BST_CHECKED) {
+    SetDCPenColor(dc, theme[Colour::check_mark]);
+    Selection pen(dc, GetStockObject(DC_PEN));
+    // A two-pixel tick, drawn as two offset strokes.
+    for (int dy = 0; dy < 2; ++dy) {
+      const POINT tick[] = {{box.left + 3, box.top + 6 + dy},
+                            {box.left + 5, box.top + 8 + dy},
+                            {box.left + 10, box.top + 3 + dy}};
+      Polyline(dc, tick, 3);
+    }
+  } else if (check == BST_INDETERMINATE) {
+    fill(dc, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, theme[Colour::check_mark]);
+  }
+
+  // The caption to the right of the box, centred vertically, wrapping when it must.
+  Selection font(dc, window_font(hwnd));
+  const std::wstring caption = window_text(hwnd);
+  RECT text_rc{box.right + 5, rc.top, rc.right, rc.bottom};
+  RECT measure = text_rc;
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measure,
+            DT_WORDBREAK | DT_CALCRECT);
+  const int height = measure.bottom - measure.top;
+  text_rc.top = rc.top + std::max(0L, (rc.bottom - rc.top - height) / 2);
+  text_rc.bottom = text_rc.top + height;
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF text = theme[Colour::text];
+  SetTextColor(dc, enabled ? text : blend(text, theme[Colour::window], 0.55));
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text_rc, DT_WORDBREAK);
+  if (GetFocus() == hwnd && !focus_hidden(hwnd)) {
+    RECT focus_rc{text_rc.left - 1, text_rc.top,
+                  std::min(rc.right, text_rc.left + (measure.right - measure.left) + 1),
+                  text_rc.bottom};
+    SetTextColor(dc, kBlack);
+    DrawFocusRect(dc, &focus_rc);
+  }
+}
+
+void paint_tab_control(const Theme& theme, HWND hwnd, HDC target) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  BufferedDc buffer(target, rc);
+  HDC dc = buffer.get();
+  FillRect(dc, &rc, parent_background(theme, hwnd, dc));
+
+  const int count = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
+  const int selected = static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0));
+  int body_top = rc.top;
+  for (int i = 0; i < count; ++i) {
+    RECT item;
+    if (SendMessageW(hwnd, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item))) {
+      body_top = std::max<int>(body_top, item.bottom);
+    }
+  }
+  // The page: the skin's window colour inside a frame of the tab border colour.
+  const RECT body{rc.left, body_top, rc.right, rc.bottom};
+  fill(dc, body, theme[Colour::window]);
+  frame(dc, body, theme[Colour::tab_border]);
+
+  Selection font(dc, window_font(hwnd));
+  SetBkMode(dc, TRANSPARENT);
+  const auto draw_item = [&](int i) {
+    RECT item;
+    if (!SendMessageW(hwnd, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(&item))) {
+      return;
+    }
+    const bool is_selected = i == selected;
+    if (is_selected) {
+      InflateRect(&item, 2, 0);
+      item.top -= 2;
+    }
+    item.bottom = body_top + 1;
+    const COLORREF face_colour = is_selected ? theme[Colour::tab_selected] : theme[Colour::tab];
+    // Rounded at the top only: the lower corners lie under the page's frame line.
+    RECT shape = item;
+    shape.bottom += 4;
+    rounded_face(theme, dc, shape, face_colour, theme[Colour::tab_border], 6);
+    if (is_selected) {
+      // An accent line on top, and no frame line between the tab and its page.
+      fill(dc, {item.left + 2, item.top, item.right - 2, item.top + 2}, theme[Colour::accent]);
+      fill(dc, {item.left + 1, body_top - 1, item.right - 1, body_top + 5}, theme[Colour::window]);
+      fill(dc, {item.left + 1, body_top - 1, item.right - 1, body_top},
+           blend(face_colour, theme[Colour::window], 0.5));
+    } else {
+      fill(dc, {item.left, body_top, item.right, body_top + 1}, theme[Colour::tab_border]);
+      fill(dc, {item.left + 1, body_top + 1, item.right - 1, body_top + 5}, theme[Colour::window]);
+    }
+    wchar_t text[256] = {};
+    TCITEMW info{};
+    info.mask = TCIF_TEXT;
+    info.pszText = text;
+    info.cchTextMax = 255;
+    SendMessageW(hwnd, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+    SetTextColor(dc, theme[Colour::tab_text]);
+    RECT text_rc = item;
+    text_rc.bottom = body_top;
+    if (!is_selected) text_rc.top += 1;
+    DrawTextW(dc, info.pszText ? info.pszText : text, -1, &text_rc,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (is_selected && GetFocus() == hwnd && !focus_hidden(hwnd)) {
+      RECT focus_rc = text_rc;
+      InflateRect(&focus_rc, -3, -3);
+      SetTextColor(dc, kBlack);
+      DrawFocusRect(dc, &focus_rc);
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    if (i != selected) draw_item(i);
+  }
+  if (selected >= 0 && selected < count) draw_item(selected);
+}
+
+void paint_progress_bar(const Theme& theme, HWND hwnd, HDC target) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  BufferedDc buffer(target, rc);
+  HDC dc = buffer.get();
+  const COLORREF track = theme[Colour::progress_track];
+  if (theme.aero) {
+    vertical_gradient(dc, rc, blend(track, kBlack, 0.08), blend(track, kWhite, 0.2));
+  } else {
+    fill(dc, rc, track);
+  }
+
+  PBRANGE range{};
+  SendMessageW(hwnd, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+  const int pos = static_cast<int>(SendMessageW(hwnd, PBM_GETPOS, 0, 0));
+  const int low = std::min(range.iLow, range.iHigh);
+  const int high = std::max(range.iLow, range.iHigh);
+  if (high <= low) return;
+  const int clamped = std::clamp(pos, low, high);
+  const auto style = GetWindowLongW(hwnd, GWL_STYLE);
+  const bool vertical = (style & PBS_VERTICAL) != 0;
+  const int length = vertical ? rc.bottom - rc.top : rc.right - rc.left;
+  const int filled =
+      static_cast<int>(static_cast<long long>(length) * (clamped - low) / (high - low));
+  if (filled <= 0) return;
+
+  const COLORREF bar = theme[Colour::progress_bar];
+  const auto draw_piece = [&](RECT piece) {
+    if (theme.aero && !vertical) {
+      face(theme, dc, piece, bar, 0.45);
+    } else {
+      fill(dc, piece, bar);
+    }
+  };
+  if (style & PBS_SMOOTH) {
+    draw_piece(vertical ? RECT{rc.left, rc.bottom - filled, rc.right, rc.bottom}
+                        : RECT{rc.left, rc.top, rc.left + filled, rc.bottom});
+    return;
+  }
+  // Segmented: whole blocks two thirds as wide as the bar is high, two pixels apart.
+  const int thickness = vertical ? rc.right - rc.left : rc.bottom - rc.top;
+  const int block = std::max(3, thickness * 2 / 3);
+  for (int at = 0; at < filled; at += block + 2) {
+    const int end = std::min(at + block, length);
+    draw_piece(vertical ? RECT{rc.left, rc.bottom - end, rc.right, rc.bottom - at}
+                        : RECT{rc.left + at, rc.top, rc.left + end, rc.bottom});
+  }
+}
+
+bool paint_control_border(const Theme& theme, HWND hwnd, COLORREF inner) {
+  const auto style = GetWindowLongW(hwnd, GWL_STYLE);
+  const auto ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE);
+  if (style & (WS_VSCROLL | WS_HSCROLL)) return false;
+  if (!(style & WS_BORDER) && !(ex_style & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))) return false;
+
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  POINT client_origin{0, 0};
+  ClientToScreen(hwnd, &client_origin);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  OffsetRect(&client, client_origin.x - window.left, client_origin.y - window.top);
+  const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return false;
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  fill(dc, whole, inner);
+  frame(dc, whole, theme[Colour::edit_border]);
+  ReleaseDC(hwnd, dc);
+  return true;
+}
+
+bool caption_layout(HWND hwnd, CaptionLayout& layout) {
+  const auto style = GetWindowLongW(hwnd, GWL_STYLE);
+  if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_CHILD) || GetMenu(hwnd)) return false;
+  if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) return false;
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  POINT client_origin{0, 0};
+  ClientToScreen(hwnd, &client_origin);
+  const int border = client_origin.x - window.left;
+  const int client_top = client_origin.y - window.top;
+  const int width = window.right - window.left;
+  if (border < 0 || client_top - border < 8 || width < 2 * border + 16) return false;
+  layout.caption = {border, border, width - border, client_top};
+  layout.close_box = {};
+  if (style & WS_SYSMENU) {
+    const int h = client_top - border;
+    layout.close_box = {width - border - h + 1, border + 2, width - border - 2, client_top - 2};
+  }
+  return true;
+}
+
+void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed) {
+  CaptionLayout layout;
+  if (!caption_layout(hwnd, layout)) return;
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+  POINT client_origin{0, 0};
+  ClientToScreen(hwnd, &client_origin);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  OffsetRect(&client, client_origin.x - window.left, client_origin.y - window.top);
+
+  HDC window_dc = GetWindowDC(hwnd);
+  if (!window_dc) return;
+  ExcludeClipRect(window_dc, client.left, client.top, client.right, client.bottom);
+  {
+    // Only the caption band is buffered; the frame sides are plain fills.
+    const COLORREF frame_colour = theme[Colour::frame];
+    const COLORREF caption_colour =
+        active ? theme[Colour::caption_active] : theme[Colour::caption_inactive];
+    fill(window_dc, whole, active ? frame_colour : blend(frame_colour, caption_colour, 0.5));
+    RECT inner = whole;
+    InflateRect(&inner, -1, -1);
+    frame(window_dc, inner, blend(caption_colour, kWhite, 0.12));
+
+    const RECT band{layout.caption.left, layout.caption.top, layout.caption.right,
+                    layout.caption.bottom};
+    BufferedDc buffer(window_dc, band);
+    HDC dc = buffer.get();
+    if (theme.aero) {
+      face(theme, dc, band, caption_colour, 0.16);
+    } else {
+      fill(dc, band, caption_colour);
+    }
+
+    int text_left = band.left + 4;
+    auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL2, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON));
+    const int band_h = band.bottom - band.top;
+    if (icon && (GetWindowLongW(hwnd, GWL_STYLE) & WS_SYSMENU)) {
+      const int size = std::min(16, band_h - 2);
+      DrawIconEx(dc, band.left + 3, band.top + (band_h - size) / 2, icon, size, size, 0, nullptr,
+                 DI_NORMAL);
+      text_left = band.left + 3 + size + 5;
+    }
+
+    const COLORREF text = theme[Colour::caption_text];
+    if (!IsRectEmpty(&layout.close_box)) {
+      const RECT& box = layout.close_box;
+      const COLORREF box_face =
+          close_pressed ? theme[Colour::button_pressed] : blend(caption_colour, kWhite, 0.14);
+      rounded_face(theme, dc, box, box_face, blend(caption_colour, text, 0.35), 5);
+      const COLORREF cross = close_pressed ? theme[Colour::button_text] : text;
+      SetDCPenColor(dc, cross);
+      Selection pen(dc, GetStockObject(DC_PEN));
+      const int cx = (box.left + box.right) / 2;
+      const int cy = (box.top + box.bottom) / 2;
+      const int r = std::max(2L, std::min(box.right - box.left, box.bottom - box.top) / 4);
+      for (int d = 0; d < 2; ++d) {
+        MoveToEx(dc, cx - r + d, cy - r, nullptr);
+        LineTo(dc, cx + r + 1 + d, cy + r + 1);
+        MoveToEx(dc, cx - r + d, cy + r, nullptr);
+        LineTo(dc, cx + r + 1 + d, cy - r - 1);
+      }
+    }
+
+    const std::wstring title = window_text(hwnd);
+    RECT text_rc{text_left, band.top,
+                 IsRectEmpty(&layout.close_box) ? band.right - 4 : layout.close_box.left - 4,
+                 band.bottom};
+    Selection font(dc, theme.caption_font() ? static_cast<HGDIOBJ>(theme.caption_font())
+                                            : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, active ? text : blend(text, caption_colour, 0.15));
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text_rc,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  ReleaseDC(hwnd, window_dc);
+}
+
+}  // namespace skinlib

@@ -1,0 +1,94 @@
+#pragma once
+// The skin format of SkinH_EL.dll.
+//
+// A skin travels as a container: the bytes ".SHE", 0x00 0x03, the byte count of the unpacked text
+// as a 32-bit little-endian number, then an LZMA "alone" stream that holds the text. The text is
+// UTF-8, INI-like:
+//
+//   ; comment
+//   [skin]
+//   name = Ink and Willow
+//   title = 柳汀墨韵
+//   [colours]
+//   window = #1D2B25
+//   ...
+//
+// Every colour of the palette must be given exactly once as #RRGGBB; unknown sections, unknown
+// keys and malformed lines are errors, so a typo in a skin source fails the build's tests rather
+// than drawing a half-skinned window.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace skinlib {
+
+enum class Colour : std::size_t {
+  window,            // window and dialog background, labels, check boxes, tab pages
+  text,              // label and check box text
+  accent,            // focus marks, hot outlines, the check mark's glow
+  edit,              // edit field background
+  edit_text,         // edit field text
+  edit_border,       // edit field and progress bar frame
+  button,            // push button face
+  button_hot,        // face under the mouse
+  button_pressed,    // face while pressed
+  button_border,     // push button and check box frame
+  button_text,       // push button caption
+  check_mark,        // the tick of a check box
+  tab,               // face of the tabs not selected
+  tab_selected,      // face of the selected tab
+  tab_text,          // tab captions
+  tab_border,        // frame of the tabs and the page
+  progress_track,    // empty part of a progress bar
+  progress_bar,      // filled part of a progress bar
+  caption_active,    // caption bar of the active window
+  caption_inactive,  // caption bar of other windows
+  caption_text,      // caption text
+  frame,             // window frame
+  count
+};
+
+inline constexpr std::size_t kColourCount = static_cast<std::size_t>(Colour::count);
+
+// The key of each colour in the [colours] section, in the order of Colour.
+extern const std::array<std::string_view, kColourCount> kColourKeys;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct Skin {
+  std::string name;   // short Latin name
+  std::string title;  // display title, UTF-8; may be empty
+  std::array<Rgb, kColourCount> colours{};
+
+  Rgb operator[](Colour c) const { return colours[static_cast<std::size_t>(c)]; }
+};
+
+// The largest unpacked text a skin may have: skins are a few kilobytes.
+inline constexpr std::size_t kMaxSkinText = 64 * 1024;
+
+struct ParseResult {
+  std::optional<Skin> skin;
+  std::string error;  // why the skin was rejected, with its line number; empty on success
+};
+
+// Parses the readable text of a skin.
+ParseResult parse_skin_text(std::string_view text);
+
+// Unpacks a container; nullopt (with `error` set when given) unless it is whole and consistent:
+// magic and version, a size between 1 and kMaxSkinText, and an LZMA stream that decodes to exactly
+// that many bytes.
+std::optional<std::string> unpack_skin(std::span<const std::uint8_t> block,
+                                       std::string* error = nullptr);
+
+// Both steps: the skin in a container, or nullopt.
+ParseResult load_skin(std::span<const std::uint8_t> block);
+
+}  // namespace skinlib
