@@ -102,13 +102,11 @@ void Program::dispatch_pending() {
 bool Program::handle_key(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
   if (message.wParam != VK_ESCAPE && message.wParam != VK_TAB) return false;
+  // The key's top-level window is the active one: the focus lies in it.
   Window* const target = find_open(GetAncestor(message.hwnd, GA_ROOT));
-  if (target == nullptr) return false;
+  if (target == nullptr || !IsWindowEnabled(target->hwnd())) return false;
   if (message.wParam == VK_ESCAPE) {
-    // The active window of the program, as its close box would; the key's own window when the
-    // active one is not the program's.
-    Window* const active = find_open(GetActiveWindow());
-    (active ? active : target)->close();
+    target->close();  // as its close box would
     return true;
   }
   const bool backwards = GetKeyState(VK_SHIFT) < 0;

@@ -1,0 +1,208 @@
+// The program as a whole process, watched from outside: the normal end with its exit clean-up,
+// the hidden window that keeps the program alive, the fatal runtime error, and the built
+// LiutingNamer.exe run in an empty folder.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/runtime/handles.h"
+#include "app/text/gbk.h"
+#include "app/windows/main_window.h"
+#include "names/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace id = app::主窗口控件;
+using namespace std::chrono_literals;
+
+fs::path here() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return fs::path(path).parent_path();
+}
+
+// A fresh empty folder under the temporary folder, removed at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() / ("liuting-test-" + std::to_string(GetCurrentProcessId()) +
+                                         "-" + std::to_string(counter_++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+class Child {
+ public:
+  Child(const fs::path& program, const std::wstring& arguments, const fs::path& folder) {
+    std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.wstring().c_str(), &startup, &info)) {
+      process_.reset(info.hProcess);
+      app::UniqueKernelObject thread(info.hThread);
+    }
+  }
+  bool started() const { return static_cast<bool>(process_); }
+  HANDLE process() const { return process_.get(); }
+  // The exit code once it has ended within `timeout`, or nothing while it still runs.
+  std::optional<DWORD> wait(std::chrono::milliseconds timeout) const {
+    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+      return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    return code;
+  }
+  ~Child() {
+    if (process_ && !wait(0ms)) TerminateProcess(process_.get(), 99);
+  }
+
+ private:
+  app::UniqueKernelObject process_;
+};
+
+// A top-level window of the given class and title, once it exists.
+HWND wait_for_window(const wchar_t* window_class, const std::wstring& title,
+                     std::chrono::milliseconds timeout = 30s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (HWND found = FindWindowW(window_class, title.c_str())) return found;
+    std::this_thread::sleep_for(20ms);
+  }
+  return nullptr;
+}
+
+std::wstring text_of(HWND window) {
+  wchar_t buffer[512] = {};
+  SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+const std::wstring kMainTitle = app::gbk_to_wide("柳汀墨阙自动取名程序");
+
+TEST(ProcessTest, ClosingTheMainWindowEndsTheProgramWithCleanupOnce) {
+  TempFolder folder;
+  const fs::path marker = folder.path() / "marker.txt";
+  Child child(here() / "shell_child.exe", L"normal \"" + marker.wstring() + L"\"", folder.path());
+  ASSERT_TRUE(child.started());
+  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(read_file(marker), "") << "no clean-up while it runs";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0));
+  EXPECT_EQ(read_file(marker), "cleanup\n");
+}
+
+TEST(ProcessTest, AHiddenOpenWindowKeepsTheProgramAlive) {
+  TempFolder folder;
+  const fs::path marker = folder.path() / "marker.txt";
+  Child child(here() / "shell_child.exe", L"keeper \"" + marker.wstring() + L"\"", folder.path());
+  ASSERT_TRUE(child.started());
+  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  HWND const keeper = wait_for_window(L"LiutingNamerWindow", L"keeper");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_FALSE(IsWindowVisible(keeper));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.wait(1500ms), std::nullopt) << "the hidden window still counts as open";
+  EXPECT_FALSE(IsWindow(main));
+  PostMessageW(keeper, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0));
+  EXPECT_EQ(read_file(marker), "cleanup\n");
+}
+
+// The text of a message box: its static controls that hold text.
+std::wstring message_box_text(HWND box) {
+  std::wstring text;
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t class_name[32] = {};
+    GetClassNameW(c, class_name, 32);
+    if (std::wstring(class_name) == L"Static") text += text_of(c);
+  }
+  return text;
+}
+
+TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup) {
+  TempFolder folder;
+  const fs::path marker = folder.path() / "marker.txt";
+  Child child(here() / "shell_child.exe", L"fatal \"" + marker.wstring() + L"\"", folder.path());
+  ASSERT_TRUE(child.started());
+  HWND const box = wait_for_window(L"#32770", app::gbk_to_wide("错误"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_EQ(message_box_text(box),
+            app::gbk_to_wide(names::fatal_error_text(4, "数组成员引用下标必须大于等于1")));
+  EXPECT_EQ(child.wait(300ms), std::nullopt) << "the process waits for the box";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
+  EXPECT_EQ(read_file(marker), "") << "the exit clean-up is skipped";
+}
+
+// The built program, started in an empty folder and used through its windows from outside.
+TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
+  TempFolder folder;
+  const fs::path program = folder.path() / "LiutingNamer.exe";
+  fs::copy_file(here() / ".." / ".." / "app" / "LiutingNamer.exe", program);
+  Child child(program, L"", folder.path());
+  ASSERT_TRUE(child.started());
+  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  ASSERT_NE(main, nullptr);
+  // Waits until the window takes input: the name lists are filled by then.
+  DWORD_PTR ignored = 0;
+  ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored), 0);
+
+  HWND const button = GetDlgItem(main, id::单姓_女);
+  HWND const box = GetDlgItem(main, id::单姓生成框);
+  ASSERT_NE(button, nullptr);
+  SendMessageW(button, BM_CLICK, 0, 0);
+  const std::wstring first = text_of(box);
+  EXPECT_GE(first.size(), 2u);
+  EXPECT_LE(first.size(), 4u);
+
+  // The help button: the help window opens modally; the posted click does not block this test.
+  PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
+  HWND const help = wait_for_window(L"LiutingNamerWindow", app::gbk_to_wide("帮助与版权声明"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main));
+  PostMessageW(help, WM_CLOSE, 0, 0);
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!IsWindowEnabled(main) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(IsWindowEnabled(main));
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0));
+}
+
+}  // namespace
