@@ -84,15 +84,49 @@ class Child {
   app::UniqueKernelObject process_;
 };
 
-// A top-level window of the given class and title, once it exists.
-HWND wait_for_window(const wchar_t* window_class, const std::wstring& title,
+// A top-level window of `process` with the given class and title, once it exists. Other
+// programs (tests running in parallel) may show windows with the same title.
+HWND wait_for_window(HANDLE process, const wchar_t* window_class, const std::wstring& title,
                      std::chrono::milliseconds timeout = 30s) {
+  struct Search {
+    DWORD process_id;
+    const wchar_t* window_class;
+    const std::wstring& title;
+    HWND found;
+  } search{GetProcessId(process), window_class, title, nullptr};
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
-    if (HWND found = FindWindowW(window_class, title.c_str())) return found;
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+          auto& s = *reinterpret_cast<Search*>(context);
+          DWORD owner_id = 0;
+          GetWindowThreadProcessId(window, &owner_id);
+          wchar_t class_name[64] = {};
+          GetClassNameW(window, class_name, 64);
+          wchar_t title_text[128] = {};
+          GetWindowTextW(window, title_text, 128);
+          if (owner_id == s.process_id && s.window_class == std::wstring_view(class_name) &&
+              s.title == title_text) {
+            s.found = window;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
     std::this_thread::sleep_for(20ms);
   }
   return nullptr;
+}
+
+template <typename Condition>
+bool wait_until(Condition condition, std::chrono::milliseconds timeout = 10s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
 }
 
 std::wstring text_of(HWND window) {
@@ -115,7 +149,7 @@ TEST(ProcessTest, ClosingTheMainWindowEndsTheProgramWithCleanupOnce) {
   const fs::path marker = folder.path() / "marker.txt";
   Child child(here() / "shell_child.exe", L"normal \"" + marker.wstring() + L"\"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  HWND const main = wait_for_window(child.process(), L"LiutingNamerWindow", kMainTitle);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(read_file(marker), "") << "no clean-up while it runs";
   PostMessageW(main, WM_CLOSE, 0, 0);
@@ -128,8 +162,8 @@ TEST(ProcessTest, AHiddenOpenWindowKeepsTheProgramAlive) {
   const fs::path marker = folder.path() / "marker.txt";
   Child child(here() / "shell_child.exe", L"keeper \"" + marker.wstring() + L"\"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
-  HWND const keeper = wait_for_window(L"LiutingNamerWindow", L"keeper");
+  HWND const main = wait_for_window(child.process(), L"LiutingNamerWindow", kMainTitle);
+  HWND const keeper = wait_for_window(child.process(), L"LiutingNamerWindow", L"keeper");
   ASSERT_NE(main, nullptr);
   ASSERT_NE(keeper, nullptr);
   EXPECT_FALSE(IsWindowVisible(keeper));
@@ -157,7 +191,7 @@ TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup)
   const fs::path marker = folder.path() / "marker.txt";
   Child child(here() / "shell_child.exe", L"fatal \"" + marker.wstring() + L"\"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const box = wait_for_window(L"#32770", app::gbk_to_wide("错误"));
+  HWND const box = wait_for_window(child.process(), L"#32770", app::gbk_to_wide("错误"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
   EXPECT_EQ(message_box_text(box),
@@ -175,7 +209,7 @@ TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
   fs::copy_file(here() / ".." / ".." / "app" / "LiutingNamer.exe", program);
   Child child(program, L"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  HWND const main = wait_for_window(child.process(), L"LiutingNamerWindow", kMainTitle);
   ASSERT_NE(main, nullptr);
   // Waits until the window takes input: the name lists are filled by then.
   DWORD_PTR ignored = 0;
@@ -191,15 +225,14 @@ TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
 
   // The help button: the help window opens modally; the posted click does not block this test.
   PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
-  HWND const help = wait_for_window(L"LiutingNamerWindow", app::gbk_to_wide("帮助与版权声明"));
+  HWND const help =
+      wait_for_window(child.process(), L"LiutingNamerWindow", app::gbk_to_wide("帮助与版权声明"));
   ASSERT_NE(help, nullptr);
-  EXPECT_FALSE(IsWindowEnabled(main));
+  // The help window exists a moment before the main window is disabled.
+  EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(main); }));
   PostMessageW(help, WM_CLOSE, 0, 0);
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (!IsWindowEnabled(main) && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_TRUE(IsWindowEnabled(main));
+  EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(main) != FALSE; }));
+  EXPECT_TRUE(wait_until([&] { return !IsWindow(help); }));
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0));

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   app::帮助窗口 keeper;
   if (std::strcmp(mode, "keeper") == 0) {
     keeper.open();
-    SetWindowTextW(keeper.hwnd(), L"keeper");
     ShowWindow(keeper.hwnd(), SW_HIDE);
+    SetWindowTextW(keeper.hwnd(), L"keeper");
   } else if (std::strcmp(mode, "fatal") == 0) {
     SetTimer(nullptr, 0, 50, &read_below_one);
   }
