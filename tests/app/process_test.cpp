@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace id = app::主窗口控件;
+namespace id = app::main_window_ids;
 using namespace std::chrono_literals;
 
 fs::path here() {
