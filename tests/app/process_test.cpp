@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/runtime/handles.h"
 #include "app/text/gbk.h"
@@ -200,6 +201,35 @@ TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup)
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
   EXPECT_EQ(read_file(marker), "") << "the exit clean-up is skipped";
+}
+
+// The executable carries its icon, one 48 x 48 image in 32-bit colour, and its product name.
+TEST(ProcessTest, TheProgramCarriesItsIconAndVersion) {
+  const fs::path program = here() / ".." / ".." / "app" / "LiutingNamer.exe";
+  const app::UniqueModule module(
+      LoadLibraryExW(program.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  ASSERT_TRUE(module);
+  HRSRC const group = FindResourceW(module.get(), L"DEFAULT_ICON", MAKEINTRESOURCEW(14));
+  ASSERT_NE(group, nullptr);
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module.get(), group)));
+  ASSERT_NE(directory, nullptr);
+  // GRPICONDIR: reserved, type 1, count; then 14-byte entries: width, height, colours, reserved,
+  // planes, bit count, bytes, id.
+  EXPECT_EQ(directory[4] | directory[5] << 8, 1);
+  EXPECT_EQ(directory[6], 48);
+  EXPECT_EQ(directory[7], 48);
+  EXPECT_EQ(directory[12] | directory[13] << 8, 32);
+
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.wstring().c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.wstring().c_str(), 0, size, info.data()));
+  wchar_t* product = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\080404b0\\ProductName",
+                             reinterpret_cast<void**>(&product), &length));
+  EXPECT_EQ(std::wstring(product), kMainTitle);
 }
 
 // The built program, started in an empty folder and used through its windows from outside.

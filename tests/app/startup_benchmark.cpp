@@ -33,23 +33,23 @@ struct Search {
   HWND found;
 };
 
+BOOL CALLBACK find_main_window(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<Search*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  if (owner == search.process_id && std::wstring(title) == L"柳汀墨阙自动取名程序" &&
+      IsWindowVisible(window) && IsWindowEnabled(window)) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND main_window_of(DWORD process_id) {
   Search search{process_id, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t title[64] = {};
-        GetWindowTextW(window, title, 64);
-        if (owner == s.process_id && std::wstring(title) == L"柳汀墨阙自动取名程序" &&
-            IsWindowVisible(window) && IsWindowEnabled(window)) {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(&find_main_window, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
