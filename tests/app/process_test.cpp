@@ -187,20 +187,36 @@ std::wstring message_box_text(HWND box) {
   return text;
 }
 
+struct FatalCase {
+  const wchar_t* mode;
+  std::optional<int> number;
+  std::string_view message;
+};
+
+// A fatal runtime error from a name list read below 1, and from an exception in a handler, which
+// ends at the window procedure as the program's own fatal error.
 TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup) {
-  TempFolder folder;
-  const fs::path marker = folder.path() / "marker.txt";
-  Child child(here() / "shell_child.exe", L"fatal \"" + marker.wstring() + L"\"", folder.path());
-  ASSERT_TRUE(child.started());
-  HWND const box = wait_for_window(child.process(), L"#32770", app::gbk_to_wide("错误"));
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
-  EXPECT_EQ(message_box_text(box),
-            app::gbk_to_wide(names::fatal_error_text(4, "数组成员引用下标必须大于等于1")));
-  EXPECT_EQ(child.wait(300ms), std::nullopt) << "the process waits for the box";
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
-  EXPECT_EQ(read_file(marker), "") << "the exit clean-up is skipped";
+  const FatalCase cases[] = {
+      {L"fatal", 4, "数组成员引用下标必须大于等于1"},
+      {L"throw", std::nullopt, "handler failed"},
+  };
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(app::wide_to_gbk(c.mode));
+    TempFolder folder;
+    const fs::path marker = folder.path() / "marker.txt";
+    Child child(here() / "shell_child.exe",
+                std::wstring(c.mode) + L" \"" + marker.wstring() + L"\"", folder.path());
+    ASSERT_TRUE(child.started());
+    HWND const box = wait_for_window(child.process(), L"#32770", app::gbk_to_wide("错误"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+    EXPECT_EQ(message_box_text(box),
+              app::gbk_to_wide(names::fatal_error_text(c.number, c.message)));
+    EXPECT_EQ(child.wait(300ms), std::nullopt) << "the process waits for the box";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
+    EXPECT_EQ(read_file(marker), "") << "the exit clean-up is skipped";
+  }
 }
 
 // The executable carries its icon, one 48 x 48 image in 32-bit colour, and its product name.
