@@ -1,0 +1,32 @@
+// Program entry. The order is the program's start-up: the platform layer (run directory, hidden
+// tool window), the empty name lists, the exit clean-up, the first window, the message loop;
+// then shutdown.
+//
+// The first window is 主窗口, opened as an ordinary window: it is what the first window of the
+// program is, it keeps the one message loop as the loop that runs, and closing it ends the
+// program through the quit rule like any last window.
+
+#include <windows.h>
+
+#include <optional>
+
+#include "app/runtime/program.h"
+#include "app/windows/main_window.h"
+#include "app/windows_host.h"
+#include "names/host.h"
+#include "names/name_tables.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  app::WindowsHost host;
+  names::set_host(&host);
+  {
+    app::Program program;
+    names::创建名表();
+    program.register_exit_cleanup(&names::释放名表);
+    app::主窗口 first;
+    if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
+    program.run_message_loop();
+    program.shutdown();
+  }
+  return 0;
+}

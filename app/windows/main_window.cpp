@@ -1,0 +1,105 @@
+#include "app/windows/main_window.h"
+
+#include <windows.h>
+
+#include "app/text/gbk.h"
+#include "app/windows/help_window.h"
+#include "names/name_tables.h"
+#include "names/naming.h"
+#include "names/random_source.h"
+
+namespace app {
+namespace {
+
+namespace id = main_window_ids;
+
+enum class Way : std::uint8_t { random_surname, typed_surname, martial_arts };
+enum class Surnames : std::uint8_t { none, single, compound };
+
+// What each name button does: its operation, the surname list it draws from, `男女名系数`
+// (1 male, 2 female) and the edit box that receives the name.
+struct NameButton {
+  int button;
+  Way way;
+  Surnames surnames;
+  std::int32_t 男女名系数;
+  int target;
+};
+
+constexpr NameButton kNameButtons[] = {
+    {id::单姓_男, Way::random_surname, Surnames::single, 1, id::单姓生成框},
+    {id::单姓_女, Way::random_surname, Surnames::single, 2, id::单姓生成框},
+    {id::复姓_男, Way::random_surname, Surnames::compound, 1, id::复姓生成框},
+    {id::复姓_女, Way::random_surname, Surnames::compound, 2, id::复姓生成框},
+    {id::指定姓_男, Way::typed_surname, Surnames::none, 1, id::生成姓名1},
+    {id::指定姓_女, Way::typed_surname, Surnames::none, 2, id::生成姓名1},
+    {id::武侠_单姓_男, Way::martial_arts, Surnames::single, 1, id::武侠名字},
+    {id::武侠_单姓_女, Way::martial_arts, Surnames::single, 2, id::武侠名字},
+    {id::武侠_复姓_男, Way::martial_arts, Surnames::compound, 1, id::武侠名字},
+    {id::武侠_复姓_女, Way::martial_arts, Surnames::compound, 2, id::武侠名字},
+};
+
+const names::名表& surname_list(Surnames surnames) {
+  return surnames == Surnames::compound ? names::复姓表() : names::单姓表();
+}
+
+}  // namespace
+
+std::wstring name_with_typed_surname(std::wstring_view typed,
+                                     const std::function<std::string(std::string_view)>& make) {
+  bool lossless = true;
+  const std::string surname = wide_to_gbk(typed, &lossless);
+  if (lossless) return gbk_to_wide(make(surname));
+  std::wstring name(typed);
+  name += gbk_to_wide(make({}));
+  return name;
+}
+
+void 主窗口::on_created() {
+  names::重设种子();
+  names::填充名表();
+}
+
+void 主窗口::on_command(int control_id, int code) {
+  if (code != BN_CLICKED) return;
+  if (control_id == id::按钮1) {
+    // A fresh help window at every opening; whether it opened changes nothing here.
+    帮助窗口 help;
+    help.open_modal();
+    return;
+  }
+  for (const NameButton& button : kNameButtons) {
+    if (button.button != control_id) continue;
+    HWND const target = control(button.target);
+    const std::int32_t sex = button.男女名系数;
+    switch (button.way) {
+      case Way::random_surname:
+        set_window_text(target, names::随机姓取名(surname_list(button.surnames), sex));
+        break;
+      case Way::typed_surname: {
+        const std::wstring name = name_with_typed_surname(
+            window_text_wide(control(id::指定姓氏)),
+            [&](std::string_view 姓氏) { return names::指定姓取名(姓氏, sex); });
+        SetWindowTextW(target, name.c_str());
+        break;
+      }
+      case Way::martial_arts: {
+        const names::名表& 姓氏表 = surname_list(button.surnames);
+        const names::名表& 武侠名表 = sex == 1 ? names::武侠男名表() : names::武侠女名表();
+        // The typed surname is read only when the check box asks for it.
+        if (checked_state(control(id::选择框1)) == 1) {
+          const std::wstring name = name_with_typed_surname(
+              window_text_wide(control(id::武侠姓氏)),
+              [&](std::string_view 姓氏) { return names::武侠取名(姓氏表, 武侠名表, true, 姓氏); });
+          SetWindowTextW(target, name.c_str());
+        } else {
+          set_window_text(target, names::武侠取名(姓氏表, 武侠名表, false, {}));
+        }
+        break;
+      }
+    }
+    return;
+  }
+}
+
+}  // namespace app
