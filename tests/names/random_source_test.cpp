@@ -1,5 +1,7 @@
 #include "names/random_source.h"
 
+#include "tests/support/recording_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,22 +12,7 @@ namespace {
 
 using names::区间随机;
 using names::重设种子;
-
-// Freezes the tick counter for one test and gives the platform's back afterwards.
-class FrozenClock {
- public:
-  explicit FrozenClock(std::uint32_t ticks) : previous_(names::set_tick_source(&read)) {
-    ticks_ = ticks;
-  }
-  ~FrozenClock() { names::set_tick_source(previous_); }
-  FrozenClock(const FrozenClock&) = delete;
-  FrozenClock& operator=(const FrozenClock&) = delete;
-
- private:
-  static std::uint32_t read() { return ticks_; }
-  static inline std::uint32_t ticks_ = 0;
-  names::TickSource previous_;
-};
+using testing_support::FrozenClock;
 
 // The raw 15-bit value of the next step, read back through an unbiased draw over 0..32767.
 std::int32_t next_raw() {

@@ -1,0 +1,181 @@
+// The probe: a small program that does what the splash window does with the skin side, one
+// command per argument, and logs what the library received. The tests copy it into a fresh run
+// directory and start it there.
+//   skin_probe deploy | attach:N | aero ...
+// Log lines go to the file named by LTN_SKIN_LOG. The fatal error path is the program's own:
+// app::WindowsHost shows the real box.
+#include <windows.h>
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "app/windows_host.h"
+#include "data/embedded_binary.h"
+#include "names/host.h"
+#include "skin/skinning.h"
+#include "tests/skin/recording.h"
+
+// Array allocations are watched: the skin copy is one. Memory released through delete[] is
+// overwritten first, so a library that read the copy after its release would see the damage.
+namespace {
+
+struct Allocation {
+  void* address;
+  std::size_t size;
+};
+std::array<Allocation, 256> g_allocations{};
+std::size_t g_next_allocation = 0;
+std::array<void*, 256> g_released{};
+std::size_t g_released_count = 0;
+
+void* allocate(std::size_t size) noexcept {
+  void* address = std::malloc(size == 0 ? 1 : size);
+  if (address) {
+    g_allocations[g_next_allocation] = {address, size};
+    g_next_allocation = (g_next_allocation + 1) % g_allocations.size();
+  }
+  return address;
+}
+
+void release(void* address) noexcept {
+  if (!address) return;
+  for (Allocation& allocation : g_allocations) {
+    if (allocation.address == address) {
+      std::memset(address, 0xDD, allocation.size);
+      allocation = {};
+    }
+  }
+  if (g_released_count < g_released.size()) g_released[g_released_count++] = address;
+  std::free(address);
+}
+
+bool was_released(std::uintptr_t address) {
+  for (std::size_t i = 0; i < g_released_count; ++i) {
+    if (reinterpret_cast<std::uintptr_t>(g_released[i]) == address) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void* operator new[](std::size_t size) {
+  if (void* address = allocate(size)) return address;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return allocate(size);
+}
+void operator delete[](void* address) noexcept {
+  release(address);
+}
+void operator delete[](void* address, std::size_t) noexcept {
+  release(address);
+}
+void operator delete[](void* address, const std::nothrow_t&) noexcept {
+  release(address);
+}
+
+namespace {
+
+void log_line(const std::string& line) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"LTN_SKIN_LOG", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+template <typename Function>
+Function recording_export(const char* name) {
+  const HMODULE library = GetModuleHandleW(L"SkinH_EL.dll");
+  if (!library) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+// One line per attach: what reached the library and whether the copy was released after it.
+void attach(std::int32_t number) {
+  g_released_count = 0;
+  skin::载入皮肤(number);
+  std::string line = "attach " + std::to_string(number);
+  const auto recorded = recording_export<skin_test::RecordedAttach>("recorded_attach");
+  if (!recorded) {
+    log_line(line + " done");
+    return;
+  }
+  const skin_test::AttachRecord& call = *recorded();
+  const bool has_block = number >= 1 && number <= 33;
+  const auto block = has_block ? embedded::皮肤表[static_cast<std::size_t>(number - 1)]
+                               : std::span<const unsigned char>{};
+  line += " calls=" + std::to_string(call.calls);
+  if (call.data == 0) {
+    line += " data=null";
+  } else if (has_block && call.data == reinterpret_cast<std::uintptr_t>(block.data())) {
+    line += " data=block";
+  } else {
+    line += " data=copy";
+  }
+  line += " size=" + std::to_string(call.size);
+  if (call.copied > 0) {
+    line += " head=" + std::string(reinterpret_cast<const char*>(call.bytes),
+                                   call.copied < 4 ? call.copied : 4);
+    const bool same =
+        call.copied == block.size() && std::memcmp(call.bytes, block.data(), block.size()) == 0;
+    line += same ? " bytes=same" : " bytes=differ";
+  }
+  line += std::string(" text=") + (call.text_empty ? "empty" : "other");
+  line += " ints=" + std::to_string(call.numbers[0]) + "," + std::to_string(call.numbers[1]) + "," +
+          std::to_string(call.numbers[2]);
+  if (call.data != 0) line += was_released(call.data) ? " released=yes" : " released=no";
+  log_line(line);
+}
+
+void aero() {
+  skin::开启Aero特效();
+  const auto recorded = recording_export<skin_test::RecordedAero>("recorded_aero");
+  if (!recorded) {
+    log_line("aero done");
+    return;
+  }
+  log_line("aero calls=" + std::to_string(recorded()->calls) +
+           " value=" + std::to_string(recorded()->value));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::WindowsHost host;
+  names::set_host(&host);
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view command = argv[i];
+    if (command == "deploy") {
+      skin::释放皮肤库();
+      log_line("deploy done");
+    } else if (command.starts_with("attach:")) {
+      std::int32_t number = 0;
+      const std::string_view digits = command.substr(7);
+      std::from_chars(digits.data(), digits.data() + digits.size(), number);
+      attach(number);
+    } else if (command == "aero") {
+      aero();
+    } else {
+      log_line("unknown command " + std::string(command));
+      return 2;
+    }
+  }
+  // The program's normal end releases the library's modules the same way.
+  skin::release_library_modules();
+  log_line("end");
+  return 0;
+}

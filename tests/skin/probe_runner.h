@@ -1,0 +1,58 @@
+#pragma once
+// Runs the probe as a child process in a run directory of the test's making, and answers the
+// fatal box the child may show, as a user would.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skin_test {
+
+// A fresh folder under the temporary folder, removed with everything in it at the end (hidden
+// and read-only entries included).
+class TempFolder {
+ public:
+  explicit TempFolder(const std::wstring& name_hint = L"run");
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+  const std::wstring& path() const { return path_; }
+  std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+ private:
+  std::wstring path_;
+};
+
+// The folder that holds this test program, where the probe and the test libraries are built.
+std::wstring build_folder();
+
+// Copies the probe into `folder` as probe.exe and returns its path.
+std::wstring install_probe(const std::wstring& folder);
+// Copies a built test library (test_skin_recording.dll ...) to `destination`.
+void copy_built_file(const std::wstring& built_name, const std::wstring& destination);
+
+struct ProbeResult {
+  std::uint32_t exit_code = 0;
+  std::optional<std::wstring> fatal_box;  // the text of the box captioned "错误", if one showed
+  std::vector<std::string> log;           // the probe's and the test library's lines
+};
+
+// Starts `probe` with `arguments` (current directory: a scratch folder of its own), closes a
+// fatal box after reading its text, and waits for the end. `search_folder`, when given, is put
+// first on the child's PATH.
+ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
+                      const std::optional<std::wstring>& search_folder = std::nullopt);
+
+// The whole content of a file (empty when it cannot be read).
+std::vector<unsigned char> read_file(const std::wstring& path);
+void write_file(const std::wstring& path, const std::vector<unsigned char>& bytes);
+// The names in `folder`, without "." and "..", sorted.
+std::vector<std::wstring> folder_entries(const std::wstring& folder);
+
+// The text the fatal box shows for `number` and `message` (GBK in the program).
+std::wstring fatal_box_text(std::optional<int> number, const std::string& message);
+
+}  // namespace skin_test
