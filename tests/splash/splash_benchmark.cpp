@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     to_main.push_back(seconds(main_at - start));
     splash_to_main.push_back(seconds(main_at - splash_at));
     std::printf(
-        "run %d: splash on screen %.3f s, 主窗口 on screen %.3f s, splash shown %.3f s, "
+        "run %d: splash on screen %.3f s, main window on screen %.3f s, splash shown %.3f s, "
         "exit code %lu\n",
         run + 1, to_splash.back(), to_main.back(), splash_to_main.back(), code);
     std::error_code ignored;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     return v[v.size() / 2];
   };
   std::printf(
-      "median of %d runs: splash %.3f s, 主窗口 %.3f s, splash shown %.3f s "
+      "median of %d runs: splash %.3f s, main window %.3f s, splash shown %.3f s "
       "(100 ticks of 15 ms: 1.500 s)\n",
       runs, median(to_splash), median(to_main), median(splash_to_main));
   return 0;
