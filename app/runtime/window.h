@@ -27,6 +27,21 @@
 //
 // The C++ object owns the window: it must outlive it, and destroying the object destroys a
 // window still open. The object may be opened again after its window has been destroyed.
+//
+// A first window that hands over to another window and then goes away, as a splash does:
+//   class Splash final : public Window {
+//     void on_created() override { SetTimer(hwnd(), kTick, 15, nullptr); }
+//     void on_timer(UINT_PTR) override {
+//       if (++ticks_ != 100) return;
+//       ShowWindow(hwnd(), SW_HIDE);
+//       主窗口 main;
+//       main.open_modal();  // nested: later ticks still arrive here and see 101, 102, ...
+//       close_deferred();   // destroyed by the loop; as the last window it ends the program
+//     }
+//   };
+//   program entry: Splash splash; if (!splash.open()) names::运行时错误(...); ...
+// Kinds a form needs beyond ControlKind's come from rows of kind custom, which the window makes
+// in create_custom_control (parent is the window; control(id) finds controls made earlier).
 
 #include <windows.h>
 

@@ -13,11 +13,11 @@
 
 namespace app {
 
-namespace 帮助窗口控件 {
+namespace help_window_ids {
 inline constexpr int 标签3 = 201;
 inline constexpr int 标签1 = 202;
 inline constexpr int 标签2 = 203;
-}  // namespace 帮助窗口控件
+}  // namespace help_window_ids
 
 // 187 bytes of GBK: five lines with CR LF between them; the first starts with two spaces.
 inline constexpr std::string_view k数据来源说明 =
@@ -38,10 +38,10 @@ inline constexpr std::string_view k版本说明 = "版本 " LTN_VERSION "\r\n柳
 
 // kind, name, id, page, left, top, width, height, text, tab stop; the first row on top.
 // clang-format off
-inline constexpr ControlRow k帮助窗口控件表[] = {
-    {ControlKind::wrapped_label, "标签3", 帮助窗口控件::标签3, 0, 176, 136, 208, 40, k版本说明,     false},
-    {ControlKind::wrapped_label, "标签1", 帮助窗口控件::标签1, 0,   8,  81, 288, 96, k使用说明,     false},
-    {ControlKind::wrapped_label, "标签2", 帮助窗口控件::标签2, 0,   8,   8, 304, 96, k数据来源说明, false},
+inline constexpr ControlRow khelp_window_ids表[] = {
+    {ControlKind::wrapped_label, "标签3", help_window_ids::标签3, 0, 176, 136, 208, 40, k版本说明,     false},
+    {ControlKind::wrapped_label, "标签1", help_window_ids::标签1, 0,   8,  81, 288, 96, k使用说明,     false},
+    {ControlKind::wrapped_label, "标签2", help_window_ids::标签2, 0,   8,   8, 304, 96, k数据来源说明, false},
 };
 // clang-format on
 
@@ -50,7 +50,7 @@ inline constexpr WindowForm k帮助窗口窗体{
     .width = 314,
     .height = 206,
     .frame = Frame::fixed,
-    .controls = k帮助窗口控件表,
+    .controls = khelp_window_ids表,
 };
 
 class 帮助窗口 final : public Window {

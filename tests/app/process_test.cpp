@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/runtime/handles.h"
 #include "app/text/gbk.h"
@@ -21,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace id = app::主窗口控件;
+namespace id = app::main_window_ids;
 using namespace std::chrono_literals;
 
 fs::path here() {
@@ -84,15 +85,49 @@ class Child {
   app::UniqueKernelObject process_;
 };
 
-// A top-level window of the given class and title, once it exists.
-HWND wait_for_window(const wchar_t* window_class, const std::wstring& title,
+// A top-level window of `process` with the given class and title, once it exists. Other
+// programs (tests running in parallel) may show windows with the same title.
+HWND wait_for_window(HANDLE process, const wchar_t* window_class, const std::wstring& title,
                      std::chrono::milliseconds timeout = 30s) {
+  struct Search {
+    DWORD process_id;
+    const wchar_t* window_class;
+    const std::wstring& title;
+    HWND found;
+  } search{GetProcessId(process), window_class, title, nullptr};
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
-    if (HWND found = FindWindowW(window_class, title.c_str())) return found;
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+          auto& s = *reinterpret_cast<Search*>(context);
+          DWORD owner_id = 0;
+          GetWindowThreadProcessId(window, &owner_id);
+          wchar_t class_name[64] = {};
+          GetClassNameW(window, class_name, 64);
+          wchar_t title_text[128] = {};
+          GetWindowTextW(window, title_text, 128);
+          if (owner_id == s.process_id && s.window_class == std::wstring_view(class_name) &&
+              s.title == title_text) {
+            s.found = window;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
     std::this_thread::sleep_for(20ms);
   }
   return nullptr;
+}
+
+template <typename Condition>
+bool wait_until(Condition condition, std::chrono::milliseconds timeout = 10s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
 }
 
 std::wstring text_of(HWND window) {
@@ -115,7 +150,7 @@ TEST(ProcessTest, ClosingTheMainWindowEndsTheProgramWithCleanupOnce) {
   const fs::path marker = folder.path() / "marker.txt";
   Child child(here() / "shell_child.exe", L"normal \"" + marker.wstring() + L"\"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  HWND const main = wait_for_window(child.process(), L"LiutingNamerWindow", kMainTitle);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(read_file(marker), "") << "no clean-up while it runs";
   PostMessageW(main, WM_CLOSE, 0, 0);
@@ -128,8 +163,8 @@ TEST(ProcessTest, AHiddenOpenWindowKeepsTheProgramAlive) {
   const fs::path marker = folder.path() / "marker.txt";
   Child child(here() / "shell_child.exe", L"keeper \"" + marker.wstring() + L"\"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
-  HWND const keeper = wait_for_window(L"LiutingNamerWindow", L"keeper");
+  HWND const main = wait_for_window(child.process(), L"LiutingNamerWindow", kMainTitle);
+  HWND const keeper = wait_for_window(child.process(), L"LiutingNamerWindow", L"keeper");
   ASSERT_NE(main, nullptr);
   ASSERT_NE(keeper, nullptr);
   EXPECT_FALSE(IsWindowVisible(keeper));
@@ -152,20 +187,65 @@ std::wstring message_box_text(HWND box) {
   return text;
 }
 
+struct FatalCase {
+  const wchar_t* mode;
+  std::optional<int> number;
+  std::string_view message;
+};
+
+// A fatal runtime error from a name list read below 1, and from an exception in a handler, which
+// ends at the window procedure as the program's own fatal error.
 TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup) {
-  TempFolder folder;
-  const fs::path marker = folder.path() / "marker.txt";
-  Child child(here() / "shell_child.exe", L"fatal \"" + marker.wstring() + L"\"", folder.path());
-  ASSERT_TRUE(child.started());
-  HWND const box = wait_for_window(L"#32770", app::gbk_to_wide("错误"));
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
-  EXPECT_EQ(message_box_text(box),
-            app::gbk_to_wide(names::fatal_error_text(4, "数组成员引用下标必须大于等于1")));
-  EXPECT_EQ(child.wait(300ms), std::nullopt) << "the process waits for the box";
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
-  EXPECT_EQ(read_file(marker), "") << "the exit clean-up is skipped";
+  const FatalCase cases[] = {
+      {L"fatal", 4, "数组成员引用下标必须大于等于1"},
+      {L"throw", std::nullopt, "handler failed"},
+  };
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(app::wide_to_gbk(c.mode));
+    TempFolder folder;
+    const fs::path marker = folder.path() / "marker.txt";
+    Child child(here() / "shell_child.exe",
+                std::wstring(c.mode) + L" \"" + marker.wstring() + L"\"", folder.path());
+    ASSERT_TRUE(child.started());
+    HWND const box = wait_for_window(child.process(), L"#32770", app::gbk_to_wide("错误"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+    EXPECT_EQ(message_box_text(box),
+              app::gbk_to_wide(names::fatal_error_text(c.number, c.message)));
+    EXPECT_EQ(child.wait(300ms), std::nullopt) << "the process waits for the box";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
+    EXPECT_EQ(read_file(marker), "") << "the exit clean-up is skipped";
+  }
+}
+
+// The executable carries its icon, one 48 x 48 image in 32-bit colour, and its product name.
+TEST(ProcessTest, TheProgramCarriesItsIconAndVersion) {
+  const fs::path program = here() / ".." / ".." / "app" / "LiutingNamer.exe";
+  const app::UniqueModule module(
+      LoadLibraryExW(program.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  ASSERT_TRUE(module);
+  HRSRC const group = FindResourceW(module.get(), L"DEFAULT_ICON", MAKEINTRESOURCEW(14));
+  ASSERT_NE(group, nullptr);
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module.get(), group)));
+  ASSERT_NE(directory, nullptr);
+  // GRPICONDIR: reserved, type 1, count; then 14-byte entries: width, height, colours, reserved,
+  // planes, bit count, bytes, id.
+  EXPECT_EQ(directory[4] | directory[5] << 8, 1);
+  EXPECT_EQ(directory[6], 48);
+  EXPECT_EQ(directory[7], 48);
+  EXPECT_EQ(directory[12] | directory[13] << 8, 32);
+
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.wstring().c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.wstring().c_str(), 0, size, info.data()));
+  wchar_t* product = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\080404b0\\ProductName",
+                             reinterpret_cast<void**>(&product), &length));
+  EXPECT_EQ(std::wstring(product), kMainTitle);
 }
 
 // The built program, started in an empty folder and used through its windows from outside.
@@ -175,7 +255,7 @@ TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
   fs::copy_file(here() / ".." / ".." / "app" / "LiutingNamer.exe", program);
   Child child(program, L"", folder.path());
   ASSERT_TRUE(child.started());
-  HWND const main = wait_for_window(L"LiutingNamerWindow", kMainTitle);
+  HWND const main = wait_for_window(child.process(), L"LiutingNamerWindow", kMainTitle);
   ASSERT_NE(main, nullptr);
   // Waits until the window takes input: the name lists are filled by then.
   DWORD_PTR ignored = 0;
@@ -191,15 +271,14 @@ TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
 
   // The help button: the help window opens modally; the posted click does not block this test.
   PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
-  HWND const help = wait_for_window(L"LiutingNamerWindow", app::gbk_to_wide("帮助与版权声明"));
+  HWND const help =
+      wait_for_window(child.process(), L"LiutingNamerWindow", app::gbk_to_wide("帮助与版权声明"));
   ASSERT_NE(help, nullptr);
-  EXPECT_FALSE(IsWindowEnabled(main));
+  // The help window exists a moment before the main window is disabled.
+  EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(main); }));
   PostMessageW(help, WM_CLOSE, 0, 0);
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (!IsWindowEnabled(main) && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_TRUE(IsWindowEnabled(main));
+  EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(main) != FALSE; }));
+  EXPECT_TRUE(wait_until([&] { return !IsWindow(help); }));
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0));

@@ -3,6 +3,7 @@
 //   shell_child normal MARKER   主窗口 as first window; ends when the player closes it
 //   shell_child keeper MARKER   the same, with a hidden second window that keeps it alive
 //   shell_child fatal MARKER    a name list read below 1 from inside the message loop
+//   shell_child throw MARKER    a handler that throws: the exception ends at the window procedure
 // The exit clean-up writes "cleanup" to MARKER, so the test sees whether and how often it ran.
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 #include "app/runtime/program.h"
 #include "app/windows/help_window.h"
@@ -35,6 +37,19 @@ void CALLBACK read_below_one(HWND, UINT, UINT_PTR timer, DWORD) {
   (void)names::单姓表().读(0);
 }
 
+constexpr app::ControlRow kThrowingRows[] = {
+    {app::ControlKind::push_button, "button", 301, 0, 10, 10, 80, 24, "throw", true},
+};
+constexpr app::WindowForm kThrowingForm{"throwing", 200, 100, app::Frame::fixed, kThrowingRows};
+
+class ThrowingWindow final : public app::Window {
+ public:
+  ThrowingWindow() : Window(kThrowingForm) {}
+
+ private:
+  void on_command(int, int) override { throw std::runtime_error("handler failed"); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,10 +64,14 @@ int main(int argc, char** argv) {
   app::主窗口 first;
   if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
   app::帮助窗口 keeper;
-  if (std::strcmp(mode, "keeper") == 0) {
+  ThrowingWindow throwing;
+  if (std::strcmp(mode, "throw") == 0) {
+    throwing.open();
+    PostMessageW(throwing.control(301), BM_CLICK, 0, 0);
+  } else if (std::strcmp(mode, "keeper") == 0) {
     keeper.open();
-    SetWindowTextW(keeper.hwnd(), L"keeper");
     ShowWindow(keeper.hwnd(), SW_HIDE);
+    SetWindowTextW(keeper.hwnd(), L"keeper");
   } else if (std::strcmp(mode, "fatal") == 0) {
     SetTimer(nullptr, 0, 50, &read_below_one);
   }
