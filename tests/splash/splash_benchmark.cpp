@@ -1,6 +1,6 @@
 // How long the player waits: from process start to the splash window on the screen, and to
 // 主窗口 on the screen, for the built program, against the 1.5 s that 100 ticks of 15 ms take.
-//   splash_benchmark [RUNS]     (tools/splash_benchmark.sh builds and runs it under Wine)
+//   splash_benchmark [RUNS]     (tests/splash/benchmark.sh builds and runs it under Wine)
 // Each run starts LiutingNamer.exe in a fresh folder (so the skin library is written out too),
 // watches for the windows every millisecond, then closes 主窗口 and waits for the exit.
 

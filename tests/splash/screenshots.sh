@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Screenshots of the splash window on a virtual display of its own with a coloured desktop, so
 # that the parts its shape cuts away show the desktop through. Takes the built win64 program.
-#   tools/splash_screenshots.sh [OUT_DIR]      (default docs/screenshots)
+#   tests/splash/screenshots.sh [OUT_DIR]      (default docs/screenshots)
 # Environment: SPLASH_DISPLAY (default 97), LTN_WINEPREFIX (default a prefix of its own, since
 # one Wine server serves one prefix and keeps the screen size of the display it started on).
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
 out=${1:-$root/docs/screenshots}
 exe=$root/build/win64/app/LiutingNamer.exe
