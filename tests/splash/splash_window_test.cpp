@@ -204,6 +204,7 @@ TEST_F(SplashWindow, HandsOverToTheMainWindowOnceAndEndsTheProgramWhenItCloses) 
     bool splash_hidden_and_disabled = true;
     bool splash_still_open = true;
     bool rising = true;
+    bool bar_full = true;
   } seen;
   static Seen* watched;
   static app::启动画面* splash_watched;
@@ -222,6 +223,8 @@ TEST_F(SplashWindow, HandsOverToTheMainWindowOnceAndEndsTheProgramWhenItCloses) 
                                    !IsWindowEnabled(splash_window);
     if (s.position_at_hand_over < 0) s.position_at_hand_over = position;
     s.rising = s.rising && position >= s.last_position;
+    HWND const bar = splash_watched->control(id::进度条1);
+    s.bar_full = s.bar_full && SendMessageW(bar, PBM_GETPOS, 0, 0) == 100;
     s.last_position = position;
     if (position >= s.position_at_hand_over + 30) {
       KillTimer(nullptr, timer);
@@ -234,6 +237,7 @@ TEST_F(SplashWindow, HandsOverToTheMainWindowOnceAndEndsTheProgramWhenItCloses) 
   EXPECT_GE(seen.position_at_hand_over, 100);
   EXPECT_GE(seen.last_position, seen.position_at_hand_over + 30) << "the ticks went on";
   EXPECT_TRUE(seen.rising);
+  EXPECT_TRUE(seen.bar_full) << "past the maximum the bar stays full";
   EXPECT_TRUE(seen.splash_hidden_and_disabled);
   EXPECT_TRUE(seen.splash_still_open) << "the hidden splash window kept the program alive";
   EXPECT_FALSE(IsWindow(window));
