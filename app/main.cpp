@@ -2,16 +2,15 @@
 // tool window), the empty name lists, the exit clean-up, the first window, the message loop;
 // then shutdown.
 //
-// The first window is 主窗口, opened as an ordinary window: it is what the first window of the
-// program is, it keeps the one message loop as the loop that runs, and closing it ends the
-// program through the quit rule like any last window.
+// The first window is 启动画面, opened as an ordinary window. It hands over to 主窗口 by itself
+// and destroys itself once 主窗口 has been closed; then no window is left and the loop ends.
 
 #include <windows.h>
 
 #include <optional>
 
 #include "app/runtime/program.h"
-#include "app/windows/main_window.h"
+#include "app/splash/splash_window.h"
 #include "app/windows_host.h"
 #include "names/host.h"
 #include "names/name_tables.h"
@@ -23,7 +22,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     app::Program program;
     names::创建名表();
     program.register_exit_cleanup(&names::释放名表);
-    app::主窗口 first;
+    app::启动画面 first;
     if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
     program.run_message_loop();
     program.shutdown();

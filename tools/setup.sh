@@ -12,7 +12,8 @@ need_pkgs=(
   cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386
-  xvfb xdotool x11-utils imagemagick fonts-wqy-microhei fonts-arphic-ukai fonts-wine
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick fonts-wqy-microhei fonts-arphic-ukai
+  fonts-wine
   xz-utils libc-bin qemu-user-static
 )
 

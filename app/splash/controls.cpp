@@ -1,0 +1,312 @@
+#include "app/splash/controls.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "app/picture/gif_decoder.h"
+#include "app/runtime/program.h"
+#include "app/text/gbk.h"
+#include "names/host.h"
+
+namespace app {
+namespace {
+
+constexpr wchar_t kTimerClass[] = L"LiutingNamerTimer";
+constexpr wchar_t kTransparentLabelClass[] = L"LiutingNamerTransparentLabel";
+constexpr wchar_t kPictureBoxClass[] = L"LiutingNamerPictureBox";
+
+HINSTANCE instance() {
+  return GetModuleHandleW(nullptr);
+}
+
+// Registers a class once per process. No background brush: each control paints what it shows.
+void register_class(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW window_class{};
+  if (GetClassInfoExW(instance(), name, &window_class)) return;
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance();
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = name;
+  RegisterClassExW(&window_class);
+}
+
+// The object of a control window: stored at WM_NCCREATE, forgotten at WM_NCDESTROY (after which
+// `forget` clears the object's handle).
+template <typename Control>
+Control* control_of(HWND window, UINT message, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    return self;
+  }
+  return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+HWND create_child(const wchar_t* window_class, DWORD style, DWORD extended, HWND parent,
+                  const ControlRow& row, void* self) {
+  return CreateWindowExW(extended, window_class, L"", WS_CHILD | style, row.left, row.top,
+                         row.width, row.height, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance(), self);
+}
+
+// Exceptions end at the window procedure: they become the program's fatal runtime error.
+template <typename Action>
+void guarded(Action&& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    names::运行时错误(std::nullopt, error.what());
+  } catch (...) {
+    names::运行时错误(std::nullopt, "");
+  }
+}
+
+}  // namespace
+
+// ---- FormTimer ----
+
+FormTimer::~FormTimer() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+HWND FormTimer::create(HWND parent, const ControlRow& row) {
+  register_class(kTimerClass, &FormTimer::procedure);
+  if (window_ != nullptr) return nullptr;
+  create_child(kTimerClass, 0, 0, parent, row, this);  // never visible
+  if (window_ != nullptr && period_ > 0) start();
+  return window_;
+}
+
+void FormTimer::set_period(int milliseconds) {
+  if (milliseconds < 0) milliseconds = 0;
+  if (milliseconds == period_) return;
+  period_ = milliseconds;
+  if (window_ == nullptr) return;
+  KillTimer(window_, kTimerId);
+  if (period_ > 0) start();
+}
+
+void FormTimer::start() {
+  SetTimer(window_, kTimerId, static_cast<UINT>(period_), nullptr);
+}
+
+LRESULT CALLBACK FormTimer::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  FormTimer* const self = control_of<FormTimer>(window, message, lparam);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_NCCREATE:
+      self->window_ = window;
+      break;
+    case WM_NCDESTROY:
+      // The platform timer goes with the window; the timer is stopped.
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      self->window_ = nullptr;
+      self->period_ = 0;
+      break;
+    case WM_TIMER: {
+      Program* const program = Program::current();
+      if (wparam == kTimerId && program != nullptr && program->handlers_allowed() &&
+          self->on_tick_) {
+        guarded([self] { self->on_tick_(); });
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// ---- StoredProgressBar ----
+
+HWND StoredProgressBar::create(HWND parent, const ControlRow& row) {
+  values_ = ProgressValues{};
+  // Segmented (no PBS_SMOOTH), horizontal, the thin border of static items.
+  window_ = create_child(PROGRESS_CLASSW, WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_STATICEDGE, parent,
+                         row, nullptr);
+  if (window_ != nullptr) {
+    show_range();
+    show_position();
+  }
+  return window_;
+}
+
+void StoredProgressBar::set_minimum(std::int64_t value) {
+  values_.write_minimum(value);
+  show_range();
+  show_position();
+}
+
+void StoredProgressBar::set_maximum(std::int64_t value) {
+  values_.write_maximum(value);
+  show_range();
+  show_position();
+}
+
+void StoredProgressBar::set_position(std::int64_t value) {
+  values_.write_position(value);
+  show_position();
+}
+
+void StoredProgressBar::show_range() {
+  if (window_ == nullptr || !IsWindow(window_)) return;
+  SendMessageW(window_, PBM_SETRANGE32, static_cast<WPARAM>(values_.displayed_low()),
+               static_cast<LPARAM>(values_.displayed_high()));
+}
+
+void StoredProgressBar::show_position() {
+  if (window_ == nullptr || !IsWindow(window_)) return;
+  const auto shown = static_cast<WPARAM>(values_.displayed_position());
+  // The control repaints itself only when what it shows changes.
+  if (SendMessageW(window_, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(shown)) {
+    SendMessageW(window_, PBM_SETPOS, shown, 0);
+  }
+}
+
+// ---- TransparentLabel ----
+
+// A control destroys its window while it is still there to hear of it.
+TransparentLabel::~TransparentLabel() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+HWND TransparentLabel::create(HWND parent, const ControlRow& row) {
+  register_class(kTransparentLabelClass, &TransparentLabel::procedure);
+  if (window_ != nullptr) return nullptr;
+  text_ = gbk_to_wide(row.text);
+  LOGFONTW description{};
+  description.lfHeight = -10;
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = GB2312_CHARSET;  // no face name: the default face for that set
+  font_.reset(CreateFontIndirectW(&description));
+  create_child(kTransparentLabelClass, WS_VISIBLE, WS_EX_TRANSPARENT, parent, row, this);
+  return window_;
+}
+
+void TransparentLabel::paint() {
+  PAINTSTRUCT paint_info;
+  HDC const dc = BeginPaint(window_, &paint_info);
+  if (dc != nullptr) {
+    RECT area;
+    GetClientRect(window_, &area);
+    SelectGuard font(dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    constexpr UINT kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &area, kFormat);
+    OffsetRect(&area, 1, 1);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &area, kFormat);
+  }
+  EndPaint(window_, &paint_info);
+}
+
+LRESULT CALLBACK TransparentLabel::procedure(HWND window, UINT message, WPARAM wparam,
+                                             LPARAM lparam) {
+  TransparentLabel* const self = control_of<TransparentLabel>(window, message, lparam);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_NCCREATE:
+      self->window_ = window;
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      self->window_ = nullptr;
+      break;
+    case WM_ERASEBKGND:
+      return 1;  // no background: what lies beneath stays
+    case WM_PAINT:
+      self->paint();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(self->font_.get());
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// ---- PictureBox ----
+
+PictureBox::~PictureBox() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif) {
+  register_class(kPictureBoxClass, &PictureBox::procedure);
+  if (window_ != nullptr) return nullptr;
+  picture::Bitmap bitmap;
+  if (picture::decode_gif(gif, bitmap) == picture::GifError::none) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bitmap.width;
+    info.bmiHeader.biHeight = -bitmap.height;  // rows top to bottom, as decoded
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    picture_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (picture_ && bits != nullptr) {
+      auto* out = static_cast<std::uint32_t*>(bits);
+      for (const picture::Rgb& pixel : bitmap.pixels) {
+        *out++ = (std::uint32_t{pixel.r} << 16) | (std::uint32_t{pixel.g} << 8) | pixel.b;
+      }
+      picture_width_ = bitmap.width;
+      picture_height_ = bitmap.height;
+    } else {
+      picture_.reset();
+    }
+  }
+  create_child(kPictureBoxClass, WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, parent, row,
+               this);
+  return window_;
+}
+
+void PictureBox::paint() {
+  PAINTSTRUCT paint_info;
+  HDC const dc = BeginPaint(window_, &paint_info);
+  if (dc != nullptr) {
+    RECT area;
+    GetClientRect(window_, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (picture_) {
+      HDC const memory = CreateCompatibleDC(dc);
+      if (memory != nullptr) {
+        {
+          SelectGuard selected(memory, picture_.get());
+          BitBlt(dc, 0, 0, picture_width_, picture_height_, memory, 0, 0, SRCCOPY);
+        }
+        DeleteDC(memory);
+      }
+    }
+  }
+  EndPaint(window_, &paint_info);
+}
+
+LRESULT CALLBACK PictureBox::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  PictureBox* const self = control_of<PictureBox>(window, message, lparam);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_NCCREATE:
+      self->window_ = window;
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      self->window_ = nullptr;
+      break;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole box
+    case WM_PAINT:
+      self->paint();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace app
