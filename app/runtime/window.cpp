@@ -2,12 +2,9 @@
 
 #include <commctrl.h>
 
-#include <exception>
-#include <optional>
-
+#include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
 #include "app/text/gbk.h"
-#include "names/host.h"
 
 namespace app {
 namespace {
@@ -49,11 +46,6 @@ DWORD frame_style(Frame frame) {
       return WS_POPUP;
   }
   return WS_POPUP;
-}
-
-// Exceptions end at the window procedure: they become the program's fatal runtime error.
-[[noreturn]] void fail(std::string_view message) {
-  names::运行时错误(std::nullopt, message);
 }
 
 }  // namespace
@@ -296,13 +288,7 @@ LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wparam, LPA
     self->destroyed();
     return result;
   }
-  try {
-    return self->handle(message, wparam, lparam);
-  } catch (const std::exception& error) {
-    fail(error.what());
-  } catch (...) {
-    fail("");
-  }
+  return run_guarded([&] { return self->handle(message, wparam, lparam); });
 }
 
 LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {

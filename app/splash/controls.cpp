@@ -2,14 +2,12 @@
 
 #include <commctrl.h>
 
-#include <exception>
-#include <optional>
 #include <vector>
 
 #include "app/picture/gif_decoder.h"
+#include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
 #include "app/text/gbk.h"
-#include "names/host.h"
 
 namespace app {
 namespace {
@@ -51,18 +49,6 @@ HWND create_child(const wchar_t* window_class, DWORD style, DWORD extended, HWND
   return CreateWindowExW(extended, window_class, L"", WS_CHILD | style, row.left, row.top,
                          row.width, row.height, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance(), self);
-}
-
-// Exceptions end at the window procedure: they become the program's fatal runtime error.
-template <typename Action>
-void guarded(Action&& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    names::运行时错误(std::nullopt, error.what());
-  } catch (...) {
-    names::运行时错误(std::nullopt, "");
-  }
 }
 
 }  // namespace
@@ -111,7 +97,7 @@ LRESULT CALLBACK FormTimer::procedure(HWND window, UINT message, WPARAM wparam, 
       Program* const program = Program::current();
       if (wparam == kTimerId && program != nullptr && program->handlers_allowed() &&
           self->on_tick_) {
-        guarded([self] { self->on_tick_(); });
+        run_guarded([self] { self->on_tick_(); });
       }
       return 0;
     }
