@@ -1,7 +1,12 @@
-// Measures the built program from outside, as a player meets it: the time from starting it in
-// an empty folder until its main window takes input, its memory once it is up, the time to end
-// after the main window is closed, and the size of the executable. Reports; asserts nothing.
-//   startup_benchmark PATH\TO\LiutingNamer.exe [RUNS]
+// How long the player waits and what the program costs, measured from outside on the built
+// program as a player meets it. Each run copies LiutingNamer.exe into a fresh empty folder (so
+// the skin library is written out too), starts it there and watches its windows every
+// millisecond: the splash window on the screen, 主窗口 on the screen, 主窗口 taking input (the
+// name lists are filled by then); then its memory, and the time to end after 主窗口 is closed.
+// Reports per run and the medians, against the 1.5 s that 100 splash ticks of 15 ms take;
+// asserts nothing.
+//   startup_benchmark [RUNS] [PATH\TO\LiutingNamer.exe]
+// (tests/splash/benchmark.sh builds and runs it under Wine; the program defaults to the build's.)
 
 #include <windows.h>
 
@@ -10,95 +15,103 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 struct Run {
-  double usable_ms = 0;
+  double to_splash_s = 0;
+  double to_main_s = 0;
+  double splash_shown_s = 0;
+  double to_usable_s = 0;
   double end_ms = 0;
   double working_set_kib = 0;
   double peak_working_set_kib = 0;
   double private_kib = 0;
+  DWORD exit_code = 0;
 };
 
-struct Search {
-  DWORD process_id;
-  HWND found;
-};
-
-BOOL CALLBACK find_main_window(HWND window, LPARAM context) {
-  auto& search = *reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t title[64] = {};
-  GetWindowTextW(window, title, 64);
-  if (owner == search.process_id && std::wstring(title) == L"柳汀墨阙自动取名程序" &&
-      IsWindowVisible(window) && IsWindowEnabled(window)) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
+double seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
 }
 
-HWND main_window_of(DWORD process_id) {
-  Search search{process_id, nullptr};
-  EnumWindows(&find_main_window, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-bool measure(const fs::path& program, int index, Run& run) {
-  const fs::path folder =
-      fs::temp_directory_path() /
-      ("liuting-bench-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(index));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  const fs::path copy = folder / "LiutingNamer.exe";
+std::optional<Run> measure(const fs::path& program, int index) {
+  const test_support::RunFolder folder(L"bench");
+  const fs::path copy = folder / L"LiutingNamer.exe";
   fs::copy_file(program, copy);
+  const test_support::WindowQuery splash_query{
+      .title = L"", .window_class = test_support::kProgramWindowClass, .visible = true};
+  const test_support::WindowQuery main_query{.title = test_support::main_window_title(),
+                                             .window_class = test_support::kProgramWindowClass,
+                                             .visible = true};
 
-  std::wstring command = L"\"" + copy.wstring() + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
   const auto start = Clock::now();
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.wstring().c_str(), &startup, &info)) {
-    return false;
+  test_support::ChildProcess child(copy, L"", folder.path());
+  if (!child.started()) {
+    std::fprintf(stderr, "run %d: cannot start %ls\n", index, copy.c_str());
+    return std::nullopt;
   }
+  Clock::time_point splash_at{}, main_at{};
   HWND main = nullptr;
-  while (!main && Clock::now() - start < std::chrono::seconds(120)) {
-    main = main_window_of(info.dwProcessId);
-    if (!main) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (Clock::now() - start < 60s) {
+    if (splash_at == Clock::time_point{} && child.find_window(splash_query) != nullptr) {
+      splash_at = Clock::now();
+    }
+    if ((main = child.find_window(main_query)) != nullptr) {
+      main_at = Clock::now();
+      break;
+    }
+    std::this_thread::sleep_for(1ms);
   }
+  if (main == nullptr || splash_at == Clock::time_point{}) {
+    std::fprintf(stderr, "run %d: the windows did not show\n", index);
+    return std::nullopt;
+  }
+  // Usable: enabled, and its thread answers.
+  while (!IsWindowEnabled(main) && Clock::now() - start < 60s) std::this_thread::sleep_for(1ms);
   DWORD_PTR ignored = 0;
-  const bool usable =
-      main && SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored) != 0;
-  run.usable_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!IsWindowEnabled(main) ||
+      SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored) == 0) {
+    std::fprintf(stderr, "run %d: the main window did not take input\n", index);
+    return std::nullopt;
+  }
+  const auto usable_at = Clock::now();
+
+  Run run;
+  run.to_splash_s = seconds(splash_at - start);
+  run.to_main_s = seconds(main_at - start);
+  run.splash_shown_s = seconds(main_at - splash_at);
+  run.to_usable_s = seconds(usable_at - start);
 
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
-  GetProcessMemoryInfo(info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+  GetProcessMemoryInfo(child.handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                        sizeof memory);
   run.working_set_kib = static_cast<double>(memory.WorkingSetSize) / 1024;
   run.peak_working_set_kib = static_cast<double>(memory.PeakWorkingSetSize) / 1024;
   run.private_kib = static_cast<double>(memory.PrivateUsage) / 1024;
 
   const auto closing = Clock::now();
-  if (main) PostMessageW(main, WM_CLOSE, 0, 0);
-  const bool ended = WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0;
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  const std::optional<DWORD> code = child.wait(60s);
   run.end_ms = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
-  if (!ended) TerminateProcess(info.hProcess, 99);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  std::error_code error;
-  fs::remove_all(folder, error);
-  return usable && ended;
+  if (!code) {
+    std::fprintf(stderr, "run %d: the program did not end after its main window closed\n", index);
+    return std::nullopt;
+  }
+  run.exit_code = *code;
+  return run;
 }
 
 double median(std::vector<double> values) {
@@ -109,33 +122,38 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: startup_benchmark LiutingNamer.exe [runs]\n");
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const fs::path program = argc > 2 ? fs::absolute(argv[2]) : test_support::built_program();
+  if (!fs::exists(program)) {
+    std::fprintf(stderr, "usage: startup_benchmark [runs] [LiutingNamer.exe]\n");
     return 2;
   }
-  const fs::path program = fs::absolute(argv[1]);
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  std::vector<double> usable, end, working, peak, private_bytes;
-  for (int i = 0; i < runs; ++i) {
-    Run run;
-    if (!measure(program, i, run)) {
-      std::fprintf(stderr, "run %d failed\n", i + 1);
-      return 1;
-    }
-    std::printf("run %d: usable after %.0f ms, ended %.0f ms after close, working set %.0f KiB\n",
-                i + 1, run.usable_ms, run.end_ms, run.working_set_kib);
-    usable.push_back(run.usable_ms);
-    end.push_back(run.end_ms);
-    working.push_back(run.working_set_kib);
-    peak.push_back(run.peak_working_set_kib);
-    private_bytes.push_back(run.private_kib);
+  std::vector<Run> all;
+  for (int i = 1; i <= runs; ++i) {
+    const std::optional<Run> run = measure(program, i);
+    if (!run) return 1;
+    std::printf(
+        "run %d: splash on screen %.3f s, main window on screen %.3f s, splash shown %.3f s, "
+        "usable %.3f s, ended %.0f ms after close (exit code %lu), working set %.0f KiB\n",
+        i, run->to_splash_s, run->to_main_s, run->splash_shown_s, run->to_usable_s, run->end_ms,
+        static_cast<unsigned long>(run->exit_code), run->working_set_kib);
+    all.push_back(*run);
   }
+  const auto median_of = [&](double Run::*figure) {
+    std::vector<double> values;
+    for (const Run& run : all) values.push_back(run.*figure);
+    return median(values);
+  };
   std::printf("program size: %llu bytes\n",
               static_cast<unsigned long long>(fs::file_size(program)));
-  std::printf("median of %d runs: start to usable main window %.0f ms; end after close %.0f ms\n",
-              runs, median(usable), median(end));
+  std::printf(
+      "median of %d runs: splash on screen %.3f s, main window on screen %.3f s, splash shown "
+      "%.3f s (100 ticks of 15 ms: 1.500 s), usable main window %.3f s, end after close %.0f ms\n",
+      runs, median_of(&Run::to_splash_s), median_of(&Run::to_main_s),
+      median_of(&Run::splash_shown_s), median_of(&Run::to_usable_s), median_of(&Run::end_ms));
   std::printf(
       "memory once usable (median): working set %.0f KiB, peak %.0f KiB, private %.0f KiB\n",
-      median(working), median(peak), median(private_bytes));
+      median_of(&Run::working_set_kib), median_of(&Run::peak_working_set_kib),
+      median_of(&Run::private_kib));
   return 0;
 }

@@ -96,7 +96,7 @@ TEST(LibraryCalls, AMissingExportIsFatalAndItsModuleIsReleased) {
 TEST(Deployment, ARunDirectoryThatGbkCannotSpellStillWorks) {
   const TempFolder run(L"\uD55C\uAE00");  // Hangul, which GBK lacks
   bool lossless = true;
-  app::wide_to_gbk(run.path(), &lossless);
+  app::wide_to_gbk(run.path().native(), &lossless);
   ASSERT_FALSE(lossless);
   const std::wstring probe = install_probe(run.path());
 

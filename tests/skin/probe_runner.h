@@ -9,22 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 namespace skin_test {
 
-// A fresh folder under the temporary folder, removed with everything in it at the end (hidden
-// and read-only entries included).
-class TempFolder {
- public:
-  explicit TempFolder(const std::wstring& name_hint = L"run");
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-  const std::wstring& path() const { return path_; }
-  std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
-
- private:
-  std::wstring path_;
-};
+using TempFolder = test_support::RunFolder;
+using test_support::folder_entries;
 
 // The folder that holds this test program, where the probe and the test libraries are built.
 std::wstring build_folder();
@@ -49,8 +39,6 @@ ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
 // The whole content of a file (empty when it cannot be read).
 std::vector<unsigned char> read_file(const std::wstring& path);
 void write_file(const std::wstring& path, const std::vector<unsigned char>& bytes);
-// The names in `folder`, without "." and "..", sorted.
-std::vector<std::wstring> folder_entries(const std::wstring& folder);
 
 // The text the fatal box shows for `number` and `message` (GBK in the program).
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message);

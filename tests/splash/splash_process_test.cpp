@@ -12,110 +12,19 @@
 #include <string>
 #include <thread>
 
-#include "app/runtime/handles.h"
-#include "app/text/gbk.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path here() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return fs::path(path).parent_path();
-}
+using test_support::ProgramRun;
 
-const std::wstring kMainTitle = app::gbk_to_wide("柳汀墨阙自动取名程序");
-
-// The built program, copied into a fresh empty folder and started there.
-class ProgramRun {
- public:
-  ProgramRun() {
-    folder_ =
-        fs::temp_directory_path() / ("liuting-splash-" + std::to_string(GetCurrentProcessId()) +
-                                     "-" + std::to_string(counter_++));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    const fs::path program = folder_ / "LiutingNamer.exe";
-    fs::copy_file(here() / ".." / ".." / "app" / "LiutingNamer.exe", program);
-    std::wstring command = L"\"" + program.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       folder_.wstring().c_str(), &startup, &info)) {
-      process_.reset(info.hProcess);
-      app::UniqueKernelObject thread(info.hThread);
-      id_ = info.dwProcessId;
-    }
-  }
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
-  ~ProgramRun() {
-    if (process_ && !exit_code(0ms)) TerminateProcess(process_.get(), 99);
-    if (process_) WaitForSingleObject(process_.get(), 5000);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  bool started() const { return static_cast<bool>(process_); }
-  const fs::path& folder() const { return folder_; }
-
-  std::optional<DWORD> exit_code(std::chrono::milliseconds timeout) const {
-    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
-      return std::nullopt;
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(process_.get(), &code);
-    return code;
-  }
-
-  // A top-level window of the program's window class and the given title.
-  HWND find(const std::wstring& title) const {
-    struct Search {
-      DWORD process;
-      const std::wstring* title;
-      HWND found;
-    } search{id_, &title, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-          auto& s = *reinterpret_cast<Search*>(data);
-          DWORD process = 0;
-          GetWindowThreadProcessId(window, &process);
-          wchar_t class_name[64] = {};
-          GetClassNameW(window, class_name, 64);
-          wchar_t text[128] = {};
-          GetWindowTextW(window, text, 128);
-          if (process == s.process && std::wstring(class_name) == L"LiutingNamerWindow" &&
-              *s.title == text) {
-            s.found = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
-  HWND wait_for(const std::wstring& title, std::chrono::milliseconds timeout = 30s) const {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (HWND found = find(title)) return found;
-      std::this_thread::sleep_for(5ms);
-    }
-    return nullptr;
-  }
-
- private:
-  static inline int counter_ = 0;
-  fs::path folder_;
-  app::UniqueKernelObject process_;
-  DWORD id_ = 0;
-};
+const std::wstring& kMainTitle = test_support::main_window_title();
 
 TEST(SplashProcess, TheSplashHandsOverAndClosingTheMainWindowEndsWithZero) {
-  ProgramRun run;
+  const ProgramRun run(test_support::built_program(), L"splash");
   ASSERT_TRUE(run.started());
   HWND const splash = run.wait_for(L"");
   ASSERT_NE(splash, nullptr);
@@ -136,7 +45,7 @@ TEST(SplashProcess, TheSplashHandsOverAndClosingTheMainWindowEndsWithZero) {
 }
 
 TEST(SplashProcess, EscOnTheSplashEndsWithZeroAndTheMainWindowNeverOpens) {
-  ProgramRun run;
+  const ProgramRun run(test_support::built_program(), L"splash");
   ASSERT_TRUE(run.started());
   HWND const splash = run.wait_for(L"");
   ASSERT_NE(splash, nullptr);
