@@ -32,16 +32,22 @@ void register_class(const wchar_t* name, WNDPROC procedure) {
   RegisterClassExW(&window_class);
 }
 
-// The object of a control window: stored at WM_NCCREATE, forgotten at WM_NCDESTROY (after which
-// `forget` clears the object's handle).
+// The object of a control window: stored at WM_NCCREATE, forgotten at WM_NCDESTROY. The object's
+// own handle member follows the window: set when it is made, cleared when it is destroyed.
 template <typename Control>
-Control* control_of(HWND window, UINT message, LPARAM lparam) {
+Control* control_of(HWND window, UINT message, LPARAM lparam, HWND Control::*handle) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->*handle = window;
     return self;
   }
-  return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self != nullptr && message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->*handle = nullptr;
+  }
+  return self;
 }
 
 HWND create_child(const wchar_t* window_class, DWORD style, DWORD extended, HWND parent,
@@ -81,17 +87,11 @@ void FormTimer::start() {
 }
 
 LRESULT CALLBACK FormTimer::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  FormTimer* const self = control_of<FormTimer>(window, message, lparam);
+  FormTimer* const self = control_of(window, message, lparam, &FormTimer::window_);
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {
-    case WM_NCCREATE:
-      self->window_ = window;
-      break;
     case WM_NCDESTROY:
-      // The platform timer goes with the window; the timer is stopped.
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      self->window_ = nullptr;
-      self->period_ = 0;
+      self->period_ = 0;  // the platform timer goes with the window; the timer is stopped
       break;
     case WM_TIMER: {
       Program* const program = Program::current();
@@ -193,16 +193,9 @@ void TransparentLabel::paint() {
 
 LRESULT CALLBACK TransparentLabel::procedure(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-  TransparentLabel* const self = control_of<TransparentLabel>(window, message, lparam);
+  TransparentLabel* const self = control_of(window, message, lparam, &TransparentLabel::window_);
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {
-    case WM_NCCREATE:
-      self->window_ = window;
-      break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      self->window_ = nullptr;
-      break;
     case WM_ERASEBKGND:
       return 1;  // no background: what lies beneath stays
     case WM_PAINT:
@@ -274,16 +267,9 @@ void PictureBox::paint() {
 }
 
 LRESULT CALLBACK PictureBox::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  PictureBox* const self = control_of<PictureBox>(window, message, lparam);
+  PictureBox* const self = control_of(window, message, lparam, &PictureBox::window_);
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {
-    case WM_NCCREATE:
-      self->window_ = window;
-      break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      self->window_ = nullptr;
-      break;
     case WM_ERASEBKGND:
       return 1;  // painting covers the whole box
     case WM_PAINT:
