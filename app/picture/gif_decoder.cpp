@@ -70,7 +70,10 @@ GifError decode_lzw(std::span<const unsigned char> data, unsigned min_code_size,
   }
   unsigned next = clear + 2;
   unsigned width = min_code_size + 1;
-  std::optional<unsigned> previous;
+  // The code before this one, none after a clear code. A plain sentinel rather than an optional:
+  // GCC's size optimisation takes the optional's value for uninitialised where it is engaged.
+  constexpr unsigned kNoCode = ~0u;
+  unsigned previous = kNoCode;
 
   std::size_t bit_pos = 0;
   const std::size_t bit_total = data.size() * 8;
@@ -86,30 +89,30 @@ GifError decode_lzw(std::span<const unsigned char> data, unsigned min_code_size,
     if (code == clear) {
       next = clear + 2;
       width = min_code_size + 1;
-      previous.reset();
+      previous = kNoCode;
       continue;
     }
     if (code == end) return GifError::bad_lzw;  // ended before the last pixel
 
     unsigned emit;
-    if (!previous) {
+    if (previous == kNoCode) {
       if (code >= clear) return GifError::bad_lzw;
       emit = code;
     } else if (code < next) {
       emit = code;
       if (next < kMaxCodes) {
-        prefix[next] = static_cast<std::uint16_t>(*previous);
+        prefix[next] = static_cast<std::uint16_t>(previous);
         suffix[next] = first[code];
-        first[next] = first[*previous];
-        length[next] = static_cast<std::uint16_t>(length[*previous] + 1);
+        first[next] = first[previous];
+        length[next] = static_cast<std::uint16_t>(length[previous] + 1);
         ++next;
       }
     } else if (code == next && next < kMaxCodes) {
       // The code being defined right now: the previous string followed by its own first byte.
-      prefix[next] = static_cast<std::uint16_t>(*previous);
-      suffix[next] = first[*previous];
-      first[next] = first[*previous];
-      length[next] = static_cast<std::uint16_t>(length[*previous] + 1);
+      prefix[next] = static_cast<std::uint16_t>(previous);
+      suffix[next] = first[previous];
+      first[next] = first[previous];
+      length[next] = static_cast<std::uint16_t>(length[previous] + 1);
       emit = next++;
     } else {
       return GifError::bad_lzw;
