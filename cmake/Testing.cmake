@@ -1,16 +1,41 @@
-# GoogleTest from Debian's sources, built for whichever target this build is for.
-# Test programs run natively, or under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+# GoogleTest, built for whichever target this build is for: an installed GoogleTest when the
+# target has one (a native build on most systems), otherwise built here from its sources (the
+# cross builds: no distribution ships GoogleTest for MinGW). Test programs run natively, or under
+# Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 enable_testing()
 include(GoogleTest)
 
-if(NOT TARGET gtest)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+if(NOT TARGET GTest::gtest)
+  # Sanitized builds compile GoogleTest with the same instrumentation rather than link a
+  # prebuilt copy.
+  if(NOT LTN_SANITIZE)
+    find_package(GTest 1.10 CONFIG QUIET)
+  endif()
+  if(GTest_FOUND)
+    message(STATUS "GoogleTest: installed (${GTest_DIR})")
+  else()
+    # LTN_GTEST_SOURCE_DIR names other sources.
+    find_path(LTN_GTEST_SOURCE_DIR CMakeLists.txt
+      DOC "GoogleTest's sources, used when no installed GoogleTest is found"
+      PATHS /usr/src/googletest /usr/src/gtest /usr/local/src/googletest
+      NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT LTN_GTEST_SOURCE_DIR)
+      message(FATAL_ERROR "GoogleTest not found: install it (Debian: googletest, libgtest-dev) "
+                          "or point LTN_GTEST_SOURCE_DIR at its sources")
+    endif()
+    message(STATUS "GoogleTest: from sources at ${LTN_GTEST_SOURCE_DIR}")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${LTN_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  endif()
 endif()
 
-# Which tier this build is: native, win64 or win32.
-if(NOT WIN32)
+# Which tier this build is: native, win64 or win32 for the everyday builds; release for the
+# program as it ships, whose own tests (tests/release) are the only ones it builds.
+if(LTN_RELEASE)
+  set(LTN_TIER release)
+elseif(NOT WIN32)
   set(LTN_TIER native)
 elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(LTN_TIER win64)
@@ -18,7 +43,7 @@ else()
   set(LTN_TIER win32)
 endif()
 
-# ltn_add_test(TARGET SOURCES... [LIBS ...] [TIERS native win64 win32] [LABELS ...])
+# ltn_add_test(TARGET SOURCES... [LIBS ...] [TIERS native win64 win32 release] [LABELS ...])
 # Natively every test case is its own CTest test; under Wine a process costs a second (win64)
 # to most of a minute (win32, emulated), so there a test program runs once as a whole.
 function(ltn_add_test target)
