@@ -14,7 +14,7 @@ need_pkgs=(
   wine wine64 wine32:i386
   xvfb xdotool x11-utils x11-xserver-utils imagemagick fonts-wqy-microhei fonts-arphic-ukai
   fonts-wine
-  xz-utils libc-bin qemu-user-static
+  xz-utils libc-bin qemu-user-static python3
 )
 
 missing=()
@@ -34,8 +34,10 @@ fi
 
 # 32-bit Linux binaries (the 32-bit wine loader) cannot run on some kernels; register qemu's
 # i386 user-mode emulator with binfmt_misc only when they really fail.
-wine32_loader=/usr/lib/wine/wine
-if [ -x "$wine32_loader" ] && ! "$wine32_loader" --version >/dev/null 2>&1; then
+# shellcheck source=wine-loaders.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-loaders.sh"
+wine32_loader=$(ltn_wine win32) || { echo "setup: no 32-bit Wine loader found" >&2; exit 1; }
+if ! "$wine32_loader" --version >/dev/null 2>&1; then
   binfmt=/proc/sys/fs/binfmt_misc
   [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
   if [ ! -e "$binfmt/qemu-i386" ]; then

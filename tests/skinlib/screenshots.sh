@@ -5,6 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=../../tools/wine-loaders.sh
+source "$root/tools/wine-loaders.sh"
 build=${1:?usage: screenshots.sh BUILD_DIR OUT_DIR [SKIN[:AERO]...]}
 out=${2:?usage: screenshots.sh BUILD_DIR OUT_DIR [SKIN[:AERO]...]}
 shift 2
@@ -23,7 +25,8 @@ export DISPLAY=:$display_number
 Xvfb ":$display_number" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
 xvfb_pid=$!
 # Wine's server leaves with the last program; then the display can go.
-trap 'WINEPREFIX=$LTN_WINEPREFIX /usr/lib/wine/wineserver -w; kill "$xvfb_pid"' EXIT
+wineserver=$(ltn_wine server)
+trap 'WINEPREFIX=$LTN_WINEPREFIX "$wineserver" -w; kill "$xvfb_pid"' EXIT
 for _ in $(seq 1 100); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
