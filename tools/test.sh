@@ -1,35 +1,73 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds the three presets and runs all their tests.
+# The test command: installs what is missing, then configures, builds and tests every test preset
+# of CMakePresets.json in turn (LTN_PRESETS="a b" picks some). The last line sums them all up as
+# "N passed, N failed"; the exit status is non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash tools/setup.sh || exit 1
 mkdir -p build
 
+if [ -n "${LTN_PRESETS:-}" ]; then
+  read -ra presets <<<"$LTN_PRESETS"
+else
+  mapfile -t presets < <(cmake --list-presets=test | sed -n 's/^ *"\([^"]*\)".*/\1/p')
+fi
+[ ${#presets[@]} -gt 0 ] || { echo "no test presets found"; exit 1; }
+
+# Counts from CTest's JUnit report: "passed failed skipped".
+count_results() {
+  python3 - "$1" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+passed = failed = skipped = 0
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.find("failure") is not None or case.find("error") is not None:
+        failed += 1
+    elif case.find("skipped") is not None:
+        skipped += 1
+    else:
+        passed += 1
+print(passed, failed, skipped)
+PY
+}
+
 failed=()
 total_passed=0
 total_failed=0
-for preset in native win64 win32; do
+total_skipped=0
+for preset in "${presets[@]}"; do
   echo "=== $preset ==="
-  if ! cmake --preset "$preset" >"build/$preset.configure.log" 2>&1; then
-    cat "build/$preset.configure.log"; failed+=("$preset (configure)"); continue
+  start=$SECONDS
+  log=build/$preset.configure.log
+  if ! cmake --preset "$preset" >"$log" 2>&1; then
+    cat "$log"; failed+=("$preset (configure)"); total_failed=$((total_failed + 1)); continue
   fi
-  rm -f "build/$preset.configure.log"
+  rm -f "$log"
   if ! cmake --build --preset "$preset" -j "$(nproc)"; then
-    failed+=("$preset (build)"); continue
+    failed+=("$preset (build)"); total_failed=$((total_failed + 1)); continue
   fi
-  ctest --preset "$preset" 2>&1 | tee "build/$preset.ctest.log"
-  [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$preset (tests)")
-  # "100% tests passed, 0 tests failed out of 16"
-  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "build/$preset.ctest.log" | tail -n 1)
-  if [[ $summary =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-    total_failed=$((total_failed + BASH_REMATCH[1]))
-    total_passed=$((total_passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  junit=$PWD/build/$preset.junit.xml
+  rm -f "$junit"
+  ctest --preset "$preset" --output-junit "$junit"
+  status=$?
+  counts=$([ -f "$junit" ] && count_results "$junit") || counts=""
+  read -r passed failures skipped <<<"${counts:-0 0 0}"
+  # CTest's exit status is the verdict; a failure it does not list as a test case (no tests
+  # found, a test that could not start) still counts as one.
+  if [ "$status" -ne 0 ]; then
+    failed+=("$preset (tests)")
+    [ "$failures" -gt 0 ] || failures=1
   fi
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failures))
+  total_skipped=$((total_skipped + skipped))
+  echo "$preset: $passed passed, $failures failed, $skipped skipped in $((SECONDS - start)) s"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
 fi
+[ "$total_skipped" -eq 0 ] || echo "$total_skipped skipped (not counted as passed)"
 echo "$total_passed passed, $total_failed failed"
-[ ${#failed[@]} -eq 0 ]
+[ ${#failed[@]} -eq 0 ] && [ "$total_failed" -eq 0 ]
