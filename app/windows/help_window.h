@@ -7,8 +7,9 @@
 #include "app/runtime/forms.h"
 #include "app/runtime/window.h"
 
+// The project's version, from the build (the one version number in the top CMakeLists.txt).
 #ifndef LTN_VERSION
-#define LTN_VERSION "1.0.0"
+#error "LTN_VERSION is defined by the build"
 #endif
 
 namespace app {

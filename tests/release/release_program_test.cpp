@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/text/gbk.h"
+#include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "tests/support/child_process.h"
 
@@ -43,6 +44,23 @@ struct PageCase {
   int button;
   int name_box;
 };
+
+// FileVersion and ProductVersion of the version resource, with a space between them.
+std::wstring resource_version(const fs::path& program) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  std::vector<BYTE> info(size);
+  if (size == 0 || !GetFileVersionInfoW(program.c_str(), 0, size, info.data())) return L"";
+  std::wstring versions;
+  for (const wchar_t* key : {L"\\StringFileInfo\\080404b0\\FileVersion",
+                             L"\\StringFileInfo\\080404b0\\ProductVersion"}) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&value), &length)) return L"";
+    versions += (versions.empty() ? L"" : L" ") + std::wstring(value);
+  }
+  return versions;
+}
 
 std::wstring text_of(HWND window) {
   return test_support::window_text(window);
@@ -101,6 +119,21 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
       EXPECT_EQ(name.rfind(typed, 0), 0u) << "starts with the typed surname";
     }
   }
+
+  // The project's one version number, in the help window's version line and the version
+  // resource.
+  const std::wstring version = app::gbk_to_wide(LTN_EXPECTED_VERSION);
+  PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
+  HWND const help = run.child().wait_for_window({.title = app::gbk_to_wide("帮助与版权声明"),
+                                                 .window_class = test_support::kProgramWindowClass,
+                                                 .visible = true},
+                                                60s);
+  ASSERT_NE(help, nullptr);
+  const std::wstring expected_line = L"版本 " + version;
+  EXPECT_EQ(text_of(GetDlgItem(help, app::help_window_ids::标签3)).substr(0, expected_line.size()),
+            expected_line);
+  PostMessageW(help, WM_CLOSE, 0, 0);
+  EXPECT_EQ(resource_version(run.folder() / L"LiutingNamer.exe"), version + L" " + version);
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(run.exit_code(60s), std::optional<DWORD>(0));
