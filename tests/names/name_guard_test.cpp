@@ -145,23 +145,23 @@ std::vector<Hit> unfit_character_hits(const std::vector<NamedList>& lists,
 
 // The lists as the program carries them.
 struct Carried {
+  NamedList single_surnames = carried(u8"单姓表", embedded::单姓表);
+  NamedList compound_surnames = carried(u8"复姓表", embedded::复姓表);
   std::vector<std::string> surnames;           // both surname lists
   std::vector<NamedList> two_character_given;  // what a surname is put in front of
   std::vector<NamedList> written;              // every list, surnames included
 
   Carried() {
     using namespace embedded;
+    surnames = single_surnames.entries;
+    surnames.insert(surnames.end(), compound_surnames.entries.begin(),
+                    compound_surnames.entries.end());
     two_character_given = {carried(u8"男双名表", 男双名表), carried(u8"女双名表", 女双名表),
                            carried(u8"武侠男名表", 武侠男名表),
                            carried(u8"武侠女名表", 武侠女名表)};
     written = two_character_given;
-    for (const NamedList& list : {carried(u8"男单名表", 男单名表), carried(u8"女单名表", 女单名表),
-                                  carried(u8"单姓表", 单姓表), carried(u8"复姓表", 复姓表)}) {
-      written.push_back(list);
-    }
-    for (std::size_t i = written.size() - 2; i < written.size(); ++i) {
-      surnames.insert(surnames.end(), written[i].entries.begin(), written[i].entries.end());
-    }
+    written.insert(written.end(), {carried(u8"男单名表", 男单名表), carried(u8"女单名表", 女单名表),
+                                   single_surnames, compound_surnames});
   }
 };
 
@@ -234,6 +234,18 @@ TEST(NameGuard, NoSurnameOfOursMakesAFamousNameWithAWrittenGivenName) {
       famous_name_hits(lists.surnames, lists.two_character_given, table_set("famous_names.txt"),
                        read_exemptions(table_lines("bound_rows.txt")));
   if (!hits.empty()) ADD_FAILURE() << "famous full names made:\n" << listing(hits);
+}
+
+// 东方 as a given name makes 东方东方 and reads as a surname with any other.
+TEST(NameGuard, NoGivenNameIsACompoundSurname) {
+  const Carried lists;
+  const std::vector<std::string>& compound = lists.compound_surnames.entries;
+  for (const NamedList& list : lists.two_character_given) {
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      EXPECT_EQ(std::count(compound.begin(), compound.end(), list.entries[i]), 0)
+          << list.name << " row " << i + 1 << " \"" << list.entries[i] << "\"";
+    }
+  }
 }
 
 TEST(NameGuard, NoWrittenEntryHoldsACharacterUnfitForAName) {
