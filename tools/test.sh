@@ -15,6 +15,13 @@ else
 fi
 [ ${#presets[@]} -gt 0 ] || { echo "no test presets found"; exit 1; }
 
+# A new Wine prefix takes minutes to make (more where 32-bit Wine is emulated): made here, once,
+# rather than inside the first Windows test's time limit.
+if [[ " ${presets[*]} " == *" win"* ]]; then
+  echo "=== Wine prefix ==="
+  tools/wine-run prepare || { echo "the Wine prefix cannot be made"; exit 1; }
+fi
+
 # Counts from CTest's JUnit report: "passed failed skipped".
 count_results() {
   python3 - "$1" <<'PY'
