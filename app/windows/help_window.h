@@ -13,11 +13,11 @@
 
 namespace app {
 
-namespace help_window_ids {
+namespace 帮助窗口控件 {
 inline constexpr int 标签3 = 201;
 inline constexpr int 标签1 = 202;
 inline constexpr int 标签2 = 203;
-}  // namespace help_window_ids
+}  // namespace 帮助窗口控件
 
 // 187 bytes of GBK: five lines with CR LF between them; the first starts with two spaces.
 inline constexpr std::string_view k数据来源说明 =
@@ -36,21 +36,27 @@ inline constexpr std::string_view k使用说明 =
 
 inline constexpr std::string_view k版本说明 = "版本 " LTN_VERSION "\r\n柳汀墨阙玩家取名用";
 
-// kind, name, id, page, left, top, width, height, text, tab stop; the first row on top.
+// The form, row by row: kind, name, id, page, left, top, width, height, text, tab stop. The order
+// is the stacking order, the first on top.
+namespace 帮助窗口窗体表 {
+using K = ControlKind;
+namespace id = 帮助窗口控件;
 // clang-format off
-inline constexpr ControlRow khelp_window_ids表[] = {
-    {ControlKind::wrapped_label, "标签3", help_window_ids::标签3, 0, 176, 136, 208, 40, k版本说明,     false},
-    {ControlKind::wrapped_label, "标签1", help_window_ids::标签1, 0,   8,  81, 288, 96, k使用说明,     false},
-    {ControlKind::wrapped_label, "标签2", help_window_ids::标签2, 0,   8,   8, 304, 96, k数据来源说明, false},
+inline constexpr ControlRow k控件表[] = {
+    {K::wrapped_label, "标签3", id::标签3, 0, 176, 136, 208, 40, k版本说明,     false},
+    {K::wrapped_label, "标签1", id::标签1, 0,   8,  81, 288, 96, k使用说明,     false},
+    {K::wrapped_label, "标签2", id::标签2, 0,   8,   8, 304, 96, k数据来源说明, false},
 };
 // clang-format on
+}  // namespace 帮助窗口窗体表
+inline constexpr auto& k帮助窗口控件表 = 帮助窗口窗体表::k控件表;
 
 inline constexpr WindowForm k帮助窗口窗体{
     .title = "帮助与版权声明",
     .width = 314,
     .height = 206,
     .frame = Frame::fixed,
-    .controls = khelp_window_ids表,
+    .controls = k帮助窗口控件表,
 };
 
 class 帮助窗口 final : public Window {

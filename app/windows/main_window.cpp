@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-namespace id = main_window_ids;
+namespace id = 主窗口控件;
 
 enum class Way : std::uint8_t { random_surname, typed_surname, martial_arts };
 enum class Surnames : std::uint8_t { none, single, compound };

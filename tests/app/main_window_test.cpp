@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace id = app::main_window_ids;
+namespace id = app::主窗口控件;
 using shell_test::click;
 
 template <std::size_t N>
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
     stacking.push_back(GetDlgCtrlID(child));
   }
   std::vector<int> expected_stacking;
-  for (const app::ControlRow& row : app::kmain_window_ids表) {
+  for (const app::ControlRow& row : app::k主窗口控件表) {
     SCOPED_TRACE(std::string(row.name));
     HWND const c = control(row.id);
     ASSERT_NE(c, nullptr);
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, SwitchingPagesShowsOnlyThatPageAndKeepsContents) {
   for (int page : {app::k复姓页, app::k指定姓氏页, app::k武侠名页, app::k单姓页}) {
     show_page(page);
     EXPECT_EQ(window.current_page(), page);
-    for (const app::ControlRow& row : app::kmain_window_ids表) {
+    for (const app::ControlRow& row : app::k主窗口控件表) {
       if (row.page == 0) continue;
       EXPECT_EQ(IsWindowVisible(control(row.id)) != FALSE, row.page == page)
           << row.name << " on page " << page;
@@ -282,13 +282,13 @@ TEST_F(MainWindowTest, EnterDoesNothingAndTabMovesBetweenTabStops) {
 
 TEST_F(MainWindowTest, EnlargingRevealsMoreButMovesNoControl) {
   std::vector<RECT> before;
-  for (const app::ControlRow& row : app::kmain_window_ids表) {
+  for (const app::ControlRow& row : app::k主窗口控件表) {
     before.push_back(shell_test::rect_in(control(row.id), window.hwnd()));
   }
   SetWindowPos(window.hwnd(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
   for (std::size_t i = 0; i < before.size(); ++i) {
-    const RECT after = shell_test::rect_in(control(app::kmain_window_ids表[i].id), window.hwnd());
-    EXPECT_TRUE(EqualRect(&after, &before[i])) << app::kmain_window_ids表[i].name;
+    const RECT after = shell_test::rect_in(control(app::k主窗口控件表[i].id), window.hwnd());
+    EXPECT_TRUE(EqualRect(&after, &before[i])) << app::k主窗口控件表[i].name;
   }
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace id = app::main_window_ids;
+namespace id = app::主窗口控件;
 using namespace std::chrono_literals;
 
 using test_support::ChildProcess;
@@ -92,12 +92,15 @@ struct FatalCase {
   std::string_view message;
 };
 
-// A fatal runtime error from a name list read below 1, and from an exception in a handler, which
-// ends at the window procedure as the program's own fatal error.
+// A fatal runtime error from a name list read below 1, from an exception in a handler or in the
+// created handler, which ends at the guard as the program's own fatal error, and from a failed
+// allocation, which names the bytes it asked for.
 TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup) {
   const FatalCase cases[] = {
       {L"fatal", 4, "数组成员引用下标必须大于等于1"},
       {L"throw", std::nullopt, "handler failed"},
+      {L"created", std::nullopt, "created handler failed"},
+      {L"alloc", std::nullopt, "分配 1152921504606846976 字节内存失败!"},
   };
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(app::wide_to_gbk(c.mode));
