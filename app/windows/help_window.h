@@ -6,6 +6,7 @@
 
 #include "app/runtime/forms.h"
 #include "app/runtime/window.h"
+#include "names/name_tables.h"
 
 #ifndef LTN_VERSION
 #define LTN_VERSION "1.0.0"
@@ -29,6 +30,22 @@ inline constexpr std::string_view k数据来源说明 =
 
 // How to use it and what it does not do. Its lower right lies under 标签3, so the lines there
 // stay short.
+// The number written just before `what` in `text`, or -1 when there is none.
+constexpr long long number_before(std::string_view text, std::string_view what) {
+  std::size_t at = text.find(what);
+  if (at == std::string_view::npos || at == 0) return -1;
+  long long value = 0;
+  long long scale = 1;
+  bool any = false;
+  for (; at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9'; --at, scale *= 10, any = true) {
+    value += (text[at - 1] - '0') * scale;
+  }
+  return any ? value : -1;
+}
+// The text states the lists' lengths; they must be the program's.
+static_assert(number_before(k数据来源说明, "个单姓") == names::k单姓数);
+static_assert(number_before(k数据来源说明, "个复姓") == names::k复姓数);
+
 inline constexpr std::string_view k使用说明 =
     "用法：选好页签，点击男或女，名字即出现在框中，\r\n"
     "复制到游戏里即可。指定姓氏时先输入姓氏。\r\n"

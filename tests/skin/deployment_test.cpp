@@ -24,7 +24,8 @@ const char kNoAttachRes[] = "无法找到指定DLL库文件“SkinH_EL.dll”中
 
 std::string attach_line(int number, int calls) {
   std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
-  if (number < 1 || number > 33) return line + " data=null size=0 text=empty ints=0,0,0";
+  if (number < 1 || number > static_cast<int>(embedded::k皮肤数))
+    return line + " data=null size=0 text=empty ints=0,0,0";
   const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
   return line + " data=copy size=" + std::to_string(block.size()) +
          " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";

@@ -115,7 +115,7 @@ void attach(std::int32_t number) {
     return;
   }
   const skin_test::AttachRecord& call = *recorded();
-  const bool has_block = number >= 1 && number <= 33;
+  const bool has_block = number >= 1 && number <= static_cast<std::int32_t>(embedded::k皮肤数);
   const auto block = has_block ? embedded::皮肤表[static_cast<std::size_t>(number - 1)]
                                : std::span<const unsigned char>{};
   line += " calls=" + std::to_string(call.calls);
