@@ -77,12 +77,7 @@ TEST_F(HelpWindowTest, OpensModallyAndEscBringsTheMainWindowBack) {
 TEST_F(HelpWindowTest, HasItsFormsGeometryStylesAndTexts) {
   const Seen seen = open_help(
       [](HWND help) {
-        RECT outer;
-        GetWindowRect(help, &outer);
-        EXPECT_EQ(outer.right - outer.left, 314);
-        EXPECT_EQ(outer.bottom - outer.top, 206);
-        EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 314) / 2);
-        EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 206) / 2);
+        shell_test::expect_outer_size_centred(help, 314, 206);
         const LONG style = GetWindowLongW(help, GWL_STYLE);
         EXPECT_EQ(style & WS_THICKFRAME, 0) << "fixed frame";
         EXPECT_TRUE(style & WS_SYSMENU);

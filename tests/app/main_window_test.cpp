@@ -65,12 +65,7 @@ constexpr int kEditBoxes[] = {id::单姓生成框, id::复姓生成框, id::生�
 TEST_F(MainWindowTest, OpensAsItsFormSays) {
   HWND const hwnd = window.hwnd();
   EXPECT_EQ(app::window_text(hwnd), "柳汀墨阙自动取名程序");
-  RECT outer;
-  GetWindowRect(hwnd, &outer);
-  EXPECT_EQ(outer.right - outer.left, 222);
-  EXPECT_EQ(outer.bottom - outer.top, 229);
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 222) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 229) / 2);
+  shell_test::expect_outer_size_centred(hwnd, 222, 229);
   const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
   EXPECT_TRUE(style & WS_SYSMENU);
