@@ -1,5 +1,6 @@
 #include "console/program.h"
 
+#include <bit>
 #include <string_view>
 #include <unordered_set>
 
@@ -51,26 +52,65 @@ char32_t first_unspelled(std::string_view utf8) {
   return 0;
 }
 
-// Draws until `count` different names are there. Gives up (nothing) only if the random source
-// stops finding new names for far longer than collecting all of them takes.
-std::optional<std::vector<std::string>> different_names(NameMaker& maker, std::uint32_t count,
-                                                        std::size_t& surname_bytes) {
-  std::unordered_set<std::string> seen;
-  std::vector<std::string> made;
+// A name's parts packed into one number: each part is at most two GBK characters, and no
+// text holds a zero byte, so packing keeps names apart. A typed surname is the same in every
+// name and stays out.
+constexpr std::size_t kPartBytes = 4;
+
+std::uint32_t pack(std::string_view part) {
+  std::uint32_t packed = 0;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    packed |= std::uint32_t{static_cast<unsigned char>(part[i])} << (8 * i);
+  }
+  return packed;
+}
+
+// The part packed in `packed`, read in place.
+std::string_view unpack(const std::uint32_t& packed) {
+  static_assert(std::endian::native == std::endian::little, "parts are read in place");
+  const auto* bytes = reinterpret_cast<const char*>(&packed);
+  std::size_t size = 0;
+  while (size < kPartBytes && (packed >> (8 * size)) != 0) ++size;
+  return {bytes, size};
+}
+
+// Draws until `count` different names are there, or gives up when the draws stop finding new
+// names: the program's draws need not reach every pairing of the lists (with a frozen tick
+// counter they run in a cycle), so a kind can hold more names than its draws give.
+struct PackedName {
+  std::uint32_t surname;
+  std::uint32_t given;
+};
+
+struct DifferentNames {
+  std::vector<PackedName> names;
+  std::uint64_t draws = 0;
+  bool complete = false;
+};
+
+DifferentNames different_names(NameMaker& maker, std::uint32_t count, std::uint64_t available,
+                               bool typed_surname) {
+  DifferentNames found;
+  std::unordered_set<std::uint64_t> seen;
   seen.reserve(count);
-  made.reserve(count);
-  const std::uint64_t patience = 64ull * count + 1'000'000;
-  for (std::uint64_t tries = 0; made.size() < count; ++tries) {
-    if (tries > patience) return std::nullopt;
+  found.names.reserve(count);
+  // Far longer than the gaps between new names while some are still to be found, and twice
+  // what collecting every name of a kind takes from an even random source.
+  const std::uint64_t patience = 8 * available + 1'000'000;
+  const std::uint64_t budget = 32 * available + 1'000'000;
+  std::uint64_t since_new = 0;
+  while (found.names.size() < count) {
+    if (++since_new > patience || found.draws == budget) return found;
+    ++found.draws;
     const MadeName name = maker.next();
-    std::string text(name.surname);
-    text += name.given;
-    if (seen.insert(text).second) {
-      surname_bytes = name.surname.size();
-      made.push_back(std::move(text));
+    const PackedName packed{typed_surname ? 0 : pack(name.surname), pack(name.given)};
+    if (seen.insert(std::uint64_t{packed.surname} << 32 | packed.given).second) {
+      found.names.push_back(packed);
+      since_new = 0;
     }
   }
-  return made;
+  found.complete = true;
+  return found;
 }
 
 int make_names(const Options& options) {
@@ -86,32 +126,32 @@ int make_names(const Options& options) {
 
   const ConsoleHost host;
   NameMaker maker(options, surname_gbk);
+  std::optional<DifferentNames> unique;
   if (options.unique) {
     const std::uint64_t available = maker.different_names();
     if (options.count > available) {
       return bad_input("--unique: this kind makes only " + std::to_string(available) +
                        " different names, fewer than --count " + std::to_string(options.count));
     }
+    unique = different_names(maker, options.count, available, options.surname.has_value());
+    if (!unique->complete) {
+      return bad_input("--unique: the draws of this kind reached only " +
+                       std::to_string(unique->names.size()) + " different names (of " +
+                       std::to_string(available) + " that its lists hold) in " +
+                       std::to_string(unique->draws) + " draws, fewer than --count " +
+                       std::to_string(options.count));
+    }
   }
 
   Output output(options.encoding);
   NameWriter writer(options, options.surname, output);
-  if (options.unique) {
-    std::size_t surname_bytes = 0;
-    const auto names = different_names(maker, options.count, surname_bytes);
-    if (!names) {
-      write_standard_error(std::string(kProgram) + ": --unique: could not find " +
-                           std::to_string(options.count) + " different names\n");
-      return kExitOutputFailed;
-    }
-    writer.begin();
-    for (const std::string& name : *names) {
+  writer.begin();
+  if (unique) {
+    for (const PackedName& name : unique->names) {
       if (output.stopped()) break;
-      const std::string_view text = name;
-      writer.write({text.substr(0, surname_bytes), text.substr(surname_bytes)});
+      writer.write({unpack(name.surname), unpack(name.given)});
     }
   } else {
-    writer.begin();
     for (std::uint32_t i = 0; i < options.count && !output.stopped(); ++i) {
       writer.write(maker.next());
     }
