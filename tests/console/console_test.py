@@ -18,6 +18,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,9 +44,15 @@ CONFIG = {}
 
 
 def run(*args, timeout=120):
+    """The program's exit code and output. The output goes through files, not pipes: under Wine
+    the wineserver that the run starts keeps a pipe open for seconds after the program ends."""
     command = CONFIG["emulator"] + [CONFIG["program"], *args]
     env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    return subprocess.run(command, capture_output=True, timeout=timeout, env=env)
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run(command, stdout=out, stderr=err, timeout=timeout, env=env).returncode
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(command, code, out.read(), err.read())
 
 
 def lines(result, encoding="utf-8"):
