@@ -18,6 +18,7 @@
 
 #include "names/name_tables.h"
 #include "names/naming.h"
+#include "names/random_source.h"
 
 extern char** environ;
 
