@@ -30,10 +30,11 @@ bool csv_needs_quotes(std::string_view text) {
 
 }  // namespace
 
-GbkToUtf8::GbkToUtf8() : table_(std::make_unique<std::array<Entry, 126 * 191>>()) {}
+GbkToUtf8::GbkToUtf8()
+    : gb2312_(std::make_unique<std::array<Entry, 94 * 94>>()),
+      others_(std::make_unique<std::array<Entry, 126 * 191>>()) {}
 
-const GbkToUtf8::Entry& GbkToUtf8::learn(std::size_t index, std::string_view character) {
-  Entry& entry = (*table_)[index];
+const GbkToUtf8::Entry& GbkToUtf8::learn(Entry& entry, std::string_view character) {
   const std::string utf8 = gbk_to_utf8(character);
   entry.length = static_cast<std::uint8_t>(std::min<std::size_t>(utf8.size(), 3));
   std::memcpy(entry.bytes, utf8.data(), entry.length);
@@ -50,15 +51,18 @@ char* GbkToUtf8::append(std::string_view gbk, char* out) {
       continue;
     }
     const auto trail = i + 1 < gbk.size() ? static_cast<unsigned char>(gbk[i + 1]) : 0u;
-    if (lead == 0x80 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) {
+    Entry* entry = nullptr;
+    if (lead >= 0xA1 && lead != 0xFF && trail >= 0xA1 && trail != 0xFF) {
+      entry = &(*gb2312_)[(lead - 0xA1u) * 94u + (trail - 0xA1u)];
+    } else if (lead != 0x80 && lead != 0xFF && trail >= 0x40 && trail != 0x7F && trail != 0xFF) {
+      entry = &(*others_)[(lead - 0x81u) * 191u + (trail - 0x40u)];
+    } else {
       // Not a two-byte character: the codec decides (the euro sign, or U+FFFD).
       out = copy(gbk_to_utf8(gbk.substr(i, 1)), out);
       ++i;
       continue;
     }
-    const std::size_t index = (lead - 0x81u) * 191u + (trail - 0x40u);
-    const Entry* entry = &(*table_)[index];
-    if (entry->length == 0) entry = &learn(index, gbk.substr(i, 2));
+    if (entry->length == 0) learn(*entry, gbk.substr(i, 2));
     std::memcpy(out, entry->bytes, 3);
     out += entry->length;
     i += 2;

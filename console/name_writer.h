@@ -29,8 +29,11 @@ class GbkToUtf8 {
     std::uint8_t length;  // 0 until learnt
     char bytes[3];
   };
-  const Entry& learn(std::size_t index, std::string_view character);
-  std::unique_ptr<std::array<Entry, 126 * 191>> table_;  // lead 0x81-0xFE, trail 0x40-0xFE
+  static const Entry& learn(Entry& entry, std::string_view character);
+  // The names' characters lie in the GB2312 rows (both bytes 0xA1-0xFE), whose table fits a
+  // first-level cache; the rest of GBK has a table of its own.
+  std::unique_ptr<std::array<Entry, 94 * 94>> gb2312_;    // lead and trail 0xA1-0xFE
+  std::unique_ptr<std::array<Entry, 126 * 191>> others_;  // lead 0x81-0xFE, trail 0x40-0xFE
 };
 
 class NameWriter {
