@@ -1,6 +1,5 @@
 #include "console/name_maker.h"
 
-#include <span>
 #include <unordered_set>
 
 #include "data/embedded.h"

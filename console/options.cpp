@@ -131,7 +131,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     bool known = false;
     for (const std::string_view name : kWithValue) known = known || name == option;
     if (!known) {
-      if (argument.starts_with("-")) return fail("unknown option '" + std::string(option) + "'");
+      if (argument.starts_with("-")) return fail("unknown option '" + std::string(argument) + "'");
       return fail("unexpected argument '" + std::string(argument) + "'");
     }
     if (!value) {
