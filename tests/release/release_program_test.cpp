@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace id = app::main_window_ids;
+namespace id = app::主窗口控件;
 using namespace std::chrono_literals;
 
 // Generous: a 32-bit Wine under an emulator takes a minute or more to show a window.
@@ -130,7 +130,7 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
                                                 60s);
   ASSERT_NE(help, nullptr);
   const std::wstring expected_line = L"版本 " + version;
-  EXPECT_EQ(text_of(GetDlgItem(help, app::help_window_ids::标签3)).substr(0, expected_line.size()),
+  EXPECT_EQ(text_of(GetDlgItem(help, app::帮助窗口控件::标签3)).substr(0, expected_line.size()),
             expected_line);
   PostMessageW(help, WM_CLOSE, 0, 0);
   EXPECT_EQ(resource_version(run.folder() / L"LiutingNamer.exe"), version + L" " + version);
