@@ -3,40 +3,89 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <string>
+#include <iterator>
+#include <memory>
+#include <new>
 
 namespace skinlib {
 namespace {
 
+// The memory DC and bitmap that the paints of the library draw into: made by the first paint,
+// grown when a larger area asks, and kept until the library lets go of its windows.
+struct PaintCache {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ first_bitmap = nullptr;
+  int width = 0, height = 0;
+  DWORD thread = 0;
+  bool busy = false;
+};
+PaintCache g_cache;
+
 // Draws into a memory bitmap and copies it out at the end, so that a control never shows a
-// half-painted state.
+// half-painted state. Uses the cache unless another thread made it or it is in use already.
 class BufferedDc {
  public:
-  BufferedDc(HDC target, const RECT& rc)
-      : target_(target), rc_(rc), dc_(CreateCompatibleDC(target)) {
-    bitmap_ = CreateCompatibleBitmap(target, std::max<LONG>(1, rc.right - rc.left),
-                                     std::max<LONG>(1, rc.bottom - rc.top));
-    old_bitmap_ = SelectObject(dc_, bitmap_);
+  BufferedDc(HDC target, const RECT& rc) : target_(target), rc_(rc) {
+    const int w = std::max<LONG>(1, rc.right - rc.left);
+    const int h = std::max<LONG>(1, rc.bottom - rc.top);
+    PaintCache& c = g_cache;
+    if (!c.busy && (c.dc == nullptr || c.thread == GetCurrentThreadId())) {
+      if (c.dc == nullptr) {
+        c.dc = CreateCompatibleDC(target);
+        c.thread = GetCurrentThreadId();
+      }
+      if (c.dc && (w > c.width || h > c.height)) {
+        const int new_w = std::max(w, c.width), new_h = std::max(h, c.height);
+        if (HBITMAP bigger = CreateCompatibleBitmap(target, new_w, new_h)) {
+          const HGDIOBJ old = SelectObject(c.dc, bigger);
+          if (c.first_bitmap == nullptr) c.first_bitmap = old;
+          if (c.bitmap) DeleteObject(c.bitmap);
+          c.bitmap = bigger;
+          c.width = new_w;
+          c.height = new_h;
+        }
+      }
+      if (c.dc && c.bitmap && w <= c.width && h <= c.height) {
+        c.busy = true;
+        cached_ = true;
+        dc_ = c.dc;
+      }
+    }
+    if (!cached_) {
+      own_dc_ = CreateCompatibleDC(target);
+      own_bitmap_ = CreateCompatibleBitmap(target, w, h);
+      old_bitmap_ = SelectObject(own_dc_, own_bitmap_);
+      dc_ = own_dc_;
+    }
+    saved_ = SaveDC(dc_);
     SetWindowOrgEx(dc_, rc.left, rc.top, nullptr);
   }
   BufferedDc(const BufferedDc&) = delete;
   BufferedDc& operator=(const BufferedDc&) = delete;
   ~BufferedDc() {
-    SetWindowOrgEx(dc_, 0, 0, nullptr);
+    RestoreDC(dc_, saved_);
     BitBlt(target_, rc_.left, rc_.top, rc_.right - rc_.left, rc_.bottom - rc_.top, dc_, 0, 0,
            SRCCOPY);
-    SelectObject(dc_, old_bitmap_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    if (cached_) {
+      g_cache.busy = false;
+    } else {
+      SelectObject(own_dc_, old_bitmap_);
+      DeleteObject(own_bitmap_);
+      DeleteDC(own_dc_);
+    }
   }
   HDC get() const { return dc_; }
 
  private:
   HDC target_;
   RECT rc_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_bitmap_;
+  HDC dc_ = nullptr;
+  int saved_ = 0;
+  bool cached_ = false;
+  HDC own_dc_ = nullptr;
+  HBITMAP own_bitmap_ = nullptr;
+  HGDIOBJ old_bitmap_ = nullptr;
 };
 
 // Restores the selected object of a DC on scope exit.
@@ -109,13 +158,28 @@ HFONT window_font(HWND hwnd) {
   return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-std::wstring window_text(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(std::max(0, length)) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(0, got)));
-  return text;
-}
+// A window's text, in a buffer of its own size (on the stack for the short texts of controls).
+class WindowText {
+ public:
+  explicit WindowText(HWND hwnd) {
+    const int length = std::max(0, GetWindowTextLengthW(hwnd));
+    if (length >= static_cast<int>(std::size(small_))) {
+      large_.reset(new (std::nothrow) wchar_t[static_cast<std::size_t>(length) + 1]);
+    }
+    wchar_t* buffer = large_ ? large_.get() : small_;
+    const int room = large_ ? length + 1 : static_cast<int>(std::size(small_));
+    size_ = std::max(0, GetWindowTextW(hwnd, buffer, room));
+    text_ = buffer;
+  }
+  const wchar_t* c_str() const { return text_; }
+  int size() const { return size_; }
+
+ private:
+  wchar_t small_[128] = {};
+  std::unique_ptr<wchar_t[]> large_;
+  const wchar_t* text_ = small_;
+  int size_ = 0;
+};
 
 bool focus_hidden(HWND hwnd) {
   return (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
@@ -161,11 +225,11 @@ void paint_push_button(const Theme& theme, HWND hwnd, HDC target, const MouseSta
   SetTextColor(dc, enabled ? text : blend(text, face_colour, 0.55));
   SetBkMode(dc, TRANSPARENT);
   Selection font(dc, window_font(hwnd));
-  const std::wstring caption = window_text(hwnd);
+  const WindowText caption(hwnd);
   const auto style = GetWindowLongW(hwnd, GWL_STYLE);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   if (style & BS_MULTILINE) format = DT_CENTER | DT_WORDBREAK;
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text_rc, format);
+  DrawTextW(dc, caption.c_str(), caption.size(), &text_rc, format);
   if (focused && !focus_hidden(hwnd)) {
     RECT focus_rc = rc;
     InflateRect(&focus_rc, -3, -3);
@@ -207,18 +271,17 @@ void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState
 
   // The caption to the right of the box, centred vertically, wrapping when it must.
   Selection font(dc, window_font(hwnd));
-  const std::wstring caption = window_text(hwnd);
+  const WindowText caption(hwnd);
   RECT text_rc{box.right + 5, rc.top, rc.right, rc.bottom};
   RECT measure = text_rc;
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measure,
-            DT_WORDBREAK | DT_CALCRECT);
+  DrawTextW(dc, caption.c_str(), caption.size(), &measure, DT_WORDBREAK | DT_CALCRECT);
   const int height = measure.bottom - measure.top;
   text_rc.top = rc.top + std::max(0L, (rc.bottom - rc.top - height) / 2);
   text_rc.bottom = text_rc.top + height;
   SetBkMode(dc, TRANSPARENT);
   const COLORREF text = theme[Colour::text];
   SetTextColor(dc, enabled ? text : blend(text, theme[Colour::window], 0.55));
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text_rc, DT_WORDBREAK);
+  DrawTextW(dc, caption.c_str(), caption.size(), &text_rc, DT_WORDBREAK);
   if (GetFocus() == hwnd && !focus_hidden(hwnd)) {
     RECT focus_rc{text_rc.left - 1, text_rc.top,
                   std::min(rc.right, text_rc.left + (measure.right - measure.left) + 1),
@@ -353,6 +416,15 @@ void paint_progress_bar(const Theme& theme, HWND hwnd, HDC target) {
   }
 }
 
+void release_paint_cache() {
+  PaintCache& c = g_cache;
+  if (c.dc == nullptr) return;
+  if (c.first_bitmap) SelectObject(c.dc, c.first_bitmap);
+  if (c.bitmap) DeleteObject(c.bitmap);
+  DeleteDC(c.dc);
+  c = PaintCache{};
+}
+
 bool paint_control_border(const Theme& theme, HWND hwnd, COLORREF inner) {
   const auto style = GetWindowLongW(hwnd, GWL_STYLE);
   const auto ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE);
@@ -465,7 +537,7 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
       }
     }
 
-    const std::wstring title = window_text(hwnd);
+    const WindowText title(hwnd);
     RECT text_rc{text_left, band.top,
                  IsRectEmpty(&layout.close_box) ? band.right - 4 : layout.close_box.left - 4,
                  band.bottom};
@@ -473,7 +545,7 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
                                             : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, active ? text : blend(text, caption_colour, 0.15));
-    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text_rc,
+    DrawTextW(dc, title.c_str(), title.size(), &text_rc,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
   ReleaseDC(hwnd, window_dc);
