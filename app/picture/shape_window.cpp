@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "app/picture/gif_decoder.h"
 #include "app/picture/shape_runs.h"
+#include "handles/gdi.h"
 
 namespace app {
 namespace {
 
-struct RegionDeleter {
-  void operator()(HRGN region) const { DeleteObject(region); }
-};
-using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
+using handles::UniqueRegion;
 
 // One region from all runs at once: they come in the banded order (rows top to bottom, each row
 // left to right, never overlapping) that region data wants, so no combining is needed.

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/handles.h"
+#include "handles/unique_handle.h"
 
 namespace app {
 
@@ -83,7 +83,7 @@ class Program {
   static Program* current_;
 
   std::wstring run_directory_;
-  UniqueWindow tool_window_;
+  handles::UniqueWindow tool_window_;
   std::vector<Window*> open_;
   void (*exit_cleanup_)() = nullptr;
   bool loop_running_ = false;

@@ -33,19 +33,21 @@ void register_class(const wchar_t* name, WNDPROC procedure) {
 }
 
 // The object of a control window: stored at WM_NCCREATE, forgotten at WM_NCDESTROY. The object's
-// own handle member follows the window: set when it is made, cleared when it is destroyed.
+// own owner of the window follows it: it takes the window when it is made and lets go of it when
+// it is destroyed, so that the object destroys a window still there when it goes itself.
 template <typename Control>
-Control* control_of(HWND window, UINT message, LPARAM lparam, HWND Control::*handle) {
+Control* control_of(HWND window, UINT message, LPARAM lparam,
+                    handles::UniqueWindow Control::*handle) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->*handle = window;
+    (self->*handle).reset(window);
     return self;
   }
   auto* self = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self != nullptr && message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->*handle = nullptr;
+    (void)(self->*handle).release();
   }
   return self;
 }
@@ -61,29 +63,25 @@ HWND create_child(const wchar_t* window_class, DWORD style, DWORD extended, HWND
 
 // ---- FormTimer ----
 
-FormTimer::~FormTimer() {
-  if (window_ != nullptr) DestroyWindow(window_);
-}
-
 HWND FormTimer::create(HWND parent, const ControlRow& row) {
   register_class(kTimerClass, &FormTimer::procedure);
-  if (window_ != nullptr) return nullptr;
+  if (window_) return nullptr;
   create_child(kTimerClass, 0, 0, parent, row, this);  // never visible
-  if (window_ != nullptr && period_ > 0) start();
-  return window_;
+  if (window_ && period_ > 0) start();
+  return window_.get();
 }
 
 void FormTimer::set_period(int milliseconds) {
   if (milliseconds < 0) milliseconds = 0;
   if (milliseconds == period_) return;
   period_ = milliseconds;
-  if (window_ == nullptr) return;
-  KillTimer(window_, kTimerId);
+  if (!window_) return;
+  KillTimer(window_.get(), kTimerId);
   if (period_ > 0) start();
 }
 
 void FormTimer::start() {
-  SetTimer(window_, kTimerId, static_cast<UINT>(period_), nullptr);
+  SetTimer(window_.get(), kTimerId, static_cast<UINT>(period_), nullptr);
 }
 
 LRESULT CALLBACK FormTimer::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -155,14 +153,9 @@ void StoredProgressBar::show_position() {
 
 // ---- TransparentLabel ----
 
-// A control destroys its window while it is still there to hear of it.
-TransparentLabel::~TransparentLabel() {
-  if (window_ != nullptr) DestroyWindow(window_);
-}
-
 HWND TransparentLabel::create(HWND parent, const ControlRow& row) {
   register_class(kTransparentLabelClass, &TransparentLabel::procedure);
-  if (window_ != nullptr) return nullptr;
+  if (window_) return nullptr;
   text_ = gbk_to_wide(row.text);
   LOGFONTW description{};
   description.lfHeight = -10;
@@ -170,16 +163,16 @@ HWND TransparentLabel::create(HWND parent, const ControlRow& row) {
   description.lfCharSet = GB2312_CHARSET;  // no face name: the default face for that set
   font_.reset(CreateFontIndirectW(&description));
   create_child(kTransparentLabelClass, WS_VISIBLE, WS_EX_TRANSPARENT, parent, row, this);
-  return window_;
+  return window_.get();
 }
 
 void TransparentLabel::paint() {
-  PAINTSTRUCT paint_info;
-  HDC const dc = BeginPaint(window_, &paint_info);
-  if (dc != nullptr) {
+  const handles::PaintDc painting(window_.get());
+  if (HDC const dc = painting.get()) {
     RECT area;
-    GetClientRect(window_, &area);
-    SelectGuard font(dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(SYSTEM_FONT));
+    GetClientRect(window_.get(), &area);
+    const handles::SelectGuard font(
+        dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     constexpr UINT kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     SetTextColor(dc, RGB(255, 255, 255));
@@ -188,7 +181,6 @@ void TransparentLabel::paint() {
     SetTextColor(dc, RGB(0, 0, 0));
     DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &area, kFormat);
   }
-  EndPaint(window_, &paint_info);
 }
 
 LRESULT CALLBACK TransparentLabel::procedure(HWND window, UINT message, WPARAM wparam,
@@ -211,13 +203,9 @@ LRESULT CALLBACK TransparentLabel::procedure(HWND window, UINT message, WPARAM w
 
 // ---- PictureBox ----
 
-PictureBox::~PictureBox() {
-  if (window_ != nullptr) DestroyWindow(window_);
-}
-
 HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif) {
   register_class(kPictureBoxClass, &PictureBox::procedure);
-  if (window_ != nullptr) return nullptr;
+  if (window_) return nullptr;
   picture::Bitmap bitmap;
   if (picture::decode_gif(gif, bitmap) == picture::GifError::none) {
     BITMAPINFO info{};
@@ -242,28 +230,21 @@ HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsi
   }
   create_child(kPictureBoxClass, WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, parent, row,
                this);
-  return window_;
+  return window_.get();
 }
 
 void PictureBox::paint() {
-  PAINTSTRUCT paint_info;
-  HDC const dc = BeginPaint(window_, &paint_info);
-  if (dc != nullptr) {
-    RECT area;
-    GetClientRect(window_, &area);
-    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    if (picture_) {
-      HDC const memory = CreateCompatibleDC(dc);
-      if (memory != nullptr) {
-        {
-          SelectGuard selected(memory, picture_.get());
-          BitBlt(dc, 0, 0, picture_width_, picture_height_, memory, 0, 0, SRCCOPY);
-        }
-        DeleteDC(memory);
-      }
-    }
-  }
-  EndPaint(window_, &paint_info);
+  const handles::PaintDc painting(window_.get());
+  HDC const dc = painting.get();
+  if (dc == nullptr) return;
+  RECT area;
+  GetClientRect(window_.get(), &area);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  if (!picture_) return;
+  const handles::UniqueDc memory(CreateCompatibleDC(dc));
+  if (!memory) return;
+  const handles::SelectGuard selected(memory.get(), picture_.get());
+  BitBlt(dc, 0, 0, picture_width_, picture_height_, memory.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK PictureBox::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

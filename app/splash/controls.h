@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/runtime/forms.h"
-#include "app/runtime/handles.h"
 #include "app/splash/progress_values.h"
+#include "handles/gdi.h"
 
 namespace app {
 
@@ -24,7 +24,6 @@ namespace app {
 class FormTimer {
  public:
   explicit FormTimer(std::function<void()> on_tick) : on_tick_(std::move(on_tick)) {}
-  ~FormTimer();
   FormTimer(const FormTimer&) = delete;
   FormTimer& operator=(const FormTimer&) = delete;
 
@@ -35,7 +34,7 @@ class FormTimer {
   // 0 (or less) stops it. A period set before the window exists takes effect when it is made.
   void set_period(int milliseconds);
   int period() const { return period_; }
-  HWND window() const { return window_; }
+  HWND window() const { return window_.get(); }
 
  private:
   static constexpr UINT_PTR kTimerId = 1;
@@ -43,8 +42,10 @@ class FormTimer {
   void start();
 
   std::function<void()> on_tick_;
-  HWND window_ = nullptr;  // owned by its parent; forgotten when destroyed
   int period_ = 0;
+  // Last, so that the window goes first, while the rest is still there to hear of it. The
+  // parent's destruction takes it too; the owner then just lets go of it.
+  handles::UniqueWindow window_;
 };
 
 // A progress bar common control (segmented, thin static edge) with the stored-value property of
@@ -83,21 +84,20 @@ class StoredProgressBar {
 class TransparentLabel {
  public:
   TransparentLabel() = default;
-  ~TransparentLabel();
   TransparentLabel(const TransparentLabel&) = delete;
   TransparentLabel& operator=(const TransparentLabel&) = delete;
 
   HWND create(HWND parent, const ControlRow& row);
-  HWND window() const { return window_; }
+  HWND window() const { return window_.get(); }
   HFONT font() const { return font_.get(); }
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
 
-  HWND window_ = nullptr;
   std::wstring text_;
-  UniqueFont font_;
+  handles::UniqueFont font_;
+  handles::UniqueWindow window_;  // last: see FormTimer
 };
 
 // A borderless box with the button-face background and a GIF picture drawn once at its natural
@@ -105,22 +105,21 @@ class TransparentLabel {
 class PictureBox {
  public:
   PictureBox() = default;
-  ~PictureBox();
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
   // An undecodable picture leaves the box empty (button face only).
   HWND create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif);
-  HWND window() const { return window_; }
+  HWND window() const { return window_.get(); }
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
 
-  HWND window_ = nullptr;
-  UniqueBitmap picture_;
+  handles::UniqueBitmap picture_;
   int picture_width_ = 0;
   int picture_height_ = 0;
+  handles::UniqueWindow window_;  // last: see FormTimer
 };
 
 }  // namespace app

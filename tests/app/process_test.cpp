@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/runtime/handles.h"
 #include "app/text/gbk.h"
 #include "app/windows/main_window.h"
+#include "handles/unique_handle.h"
 #include "names/host.h"
 #include "tests/support/child_process.h"
 
@@ -122,7 +122,7 @@ TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup)
 // The executable carries its icon, one 48 x 48 image in 32-bit colour, and its product name.
 TEST(ProcessTest, TheProgramCarriesItsIconAndVersion) {
   const fs::path program = test_support::built_program();
-  const app::UniqueModule module(
+  const handles::UniqueModule module(
       LoadLibraryExW(program.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(module);
   HRSRC const group = FindResourceW(module.get(), L"DEFAULT_ICON", MAKEINTRESOURCEW(14));

@@ -1,7 +1,6 @@
 // The build turns the UTF-8 name lists into GBK with Python's codec; glibc's iconv, an
 // independent implementation, must read every carried entry back as the line it came from.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <array>
 #include <fstream>
@@ -11,22 +10,11 @@
 #include <vector>
 
 #include "data/embedded.h"
+#include "tests/names/gbk_iconv.h"
 
 namespace {
 
-std::string gbk_to_utf8(std::string_view gbk) {
-  iconv_t cd = iconv_open("UTF-8", "GBK");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK in iconv");
-  std::string in(gbk), out(gbk.size() * 4 + 4, '\0');
-  char* in_ptr = in.data();
-  char* out_ptr = out.data();
-  std::size_t in_left = in.size(), out_left = out.size();
-  const std::size_t result = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  iconv_close(cd);
-  if (result == static_cast<std::size_t>(-1) || in_left != 0) return "<invalid GBK>";
-  out.resize(out.size() - out_left);
-  return out;
-}
+using test_text::gbk_to_utf8;
 
 std::vector<std::string> source_lines(const std::string& name) {
   std::ifstream file(std::string(LTN_SOURCE_DIR) + "/data/names/" + name + ".txt",

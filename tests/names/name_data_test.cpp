@@ -241,23 +241,51 @@ TEST(NameData, RepeatsAreExactlyTheIntendedOnes) {
   EXPECT_EQ(shared, 30);
 }
 
+using Groups = std::vector<std::pair<std::string_view, int>>;
+
+// Runs of consecutive names that share their first character, with their lengths.
+Groups first_character_groups(List list) {
+  Groups groups;
+  for (std::string_view text : list) {
+    const std::string_view first = text.substr(0, 2);
+    if (groups.empty() || groups.back().first != first) groups.emplace_back(first, 0);
+    ++groups.back().second;
+  }
+  return groups;
+}
+
 TEST(NameData, TwoCharacterGivenNamesAreGroupedByFirstCharacter) {
   // The lists open with their largest groups, as the program's name data always has.
   auto opening_groups = [](List list, std::size_t count) {
-    std::vector<std::pair<std::string_view, int>> groups;
-    for (std::string_view text : list) {
-      const std::string_view first = text.substr(0, 2);
-      if (groups.empty() || groups.back().first != first) {
-        if (groups.size() == count) break;
-        groups.emplace_back(first, 0);
-      }
-      ++groups.back().second;
-    }
+    Groups groups = first_character_groups(list);
+    groups.resize(std::min(groups.size(), count));
     return groups;
   };
-  using Groups = std::vector<std::pair<std::string_view, int>>;
   EXPECT_EQ(opening_groups(embedded::男双名表, 3), (Groups{{"一", 20}, {"人", 10}, {"小", 15}}));
   EXPECT_EQ(opening_groups(embedded::女双名表, 2), (Groups{{"一", 28}, {"小", 20}}));
+}
+
+TEST(NameData, TwoCharacterGivenNamesSpreadOverManyFirstCharacters) {
+  struct Case {
+    const char* name;
+    List list;
+    std::size_t groups, first_characters;
+  };
+  for (const Case& c : {Case{"男双名表", embedded::男双名表, 609, 510},
+                        Case{"女双名表", embedded::女双名表, 63, 63}}) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string_view, int> groups_on;
+    for (const auto& [first, length] : first_character_groups(c.list)) ++groups_on[first];
+    std::size_t groups = 0;
+    for (const auto& [first, count] : groups_on) {
+      groups += static_cast<std::size_t>(count);
+      // A character comes back at most once: the list does not cycle through its commonest
+      // first characters again and again.
+      EXPECT_LE(count, 2) << "groups on one first character";
+    }
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_EQ(groups_on.size(), c.first_characters);
+  }
 }
 
 }  // namespace

@@ -3,20 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <type_traits>
-
 #include "app/picture/gif_decoder.h"
 #include "app/picture/shape_window.h"
 #include "data/embedded_binary.h"
+#include "handles/gdi.h"
 #include "test_gifs.h"
 
 namespace {
 
-struct RegionDeleter {
-  void operator()(HRGN region) const { DeleteObject(region); }
-};
-using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
+using handles::UniqueRegion;
 
 constexpr int kWidth = 289;
 constexpr int kHeight = 89;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "app/runtime/handles.h"
 #include "app/text/gbk.h"
+#include "handles/unique_handle.h"
 #include "names/host.h"
 
 namespace skin_test {
@@ -103,9 +103,9 @@ ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
 }
 
 std::vector<unsigned char> read_file(const std::wstring& path) {
-  const app::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                         0, nullptr));
+  const handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return {};
   LARGE_INTEGER size{};
   GetFileSizeEx(file.get(), &size);
@@ -119,8 +119,8 @@ std::vector<unsigned char> read_file(const std::wstring& path) {
 }
 
 void write_file(const std::wstring& path, const std::vector<unsigned char>& bytes) {
-  const app::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  const handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   if (file.get() == INVALID_HANDLE_VALUE ||
       (!bytes.empty() &&

@@ -67,7 +67,7 @@ class ControlsTest : public ShellTest {
     }
   }
 
-  app::UniqueWindow parent_;
+  handles::UniqueWindow parent_;
 };
 
 TEST_F(ControlsTest, ATimerTicksAtItsPeriodOnAHiddenChildWindowOfItsOwn) {

@@ -16,6 +16,7 @@
 #include "app/splash/splash_window.h"
 #include "app/text/gbk.h"
 #include "data/embedded_binary.h"
+#include "handles/gdi.h"
 #include "tests/app/shell_test_support.h"
 
 namespace {
@@ -60,12 +61,12 @@ void counting_cleanup() {
 }
 
 // The union of the picture's runs, built rectangle by rectangle.
-app::UniqueRegion expected_shape() {
+handles::UniqueRegion expected_shape() {
   picture::Bitmap bitmap;
   EXPECT_EQ(picture::decode_gif(embedded::启动画面图片, bitmap), picture::GifError::none);
-  app::UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
+  handles::UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
   for (const picture::Run& run : picture::shape_runs(bitmap, picture::Rgb{255, 255, 255})) {
-    app::UniqueRegion row(CreateRectRgn(run.x0, run.y, run.x1, run.y + 1));
+    handles::UniqueRegion row(CreateRectRgn(run.x0, run.y, run.x1, run.y + 1));
     CombineRgn(shape.get(), shape.get(), row.get(), RGN_OR);
   }
   return shape;
@@ -129,7 +130,7 @@ TEST_F(SplashWindow, OpensFramelessCentredAndShapedByItsPicture) {
   EXPECT_EQ(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(outer.left + 150, outer.top + 40)),
             HTCLIENT);
 
-  app::UniqueRegion held(CreateRectRgn(0, 0, 0, 0));
+  handles::UniqueRegion held(CreateRectRgn(0, 0, 0, 0));
   ASSERT_EQ(GetWindowRgn(window, held.get()), COMPLEXREGION);
   EXPECT_TRUE(EqualRgn(held.get(), expected_shape().get()));
   EXPECT_FALSE(PtInRegion(held.get(), 0, 0));

@@ -98,7 +98,7 @@ ChildProcess::ChildProcess(const fs::path& program, std::wstring_view arguments,
   if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                      folder.c_str(), &startup, &info)) {
     process_.reset(info.hProcess);
-    const app::UniqueKernelObject thread(info.hThread);
+    const handles::UniqueKernelObject thread(info.hThread);
     id_ = info.dwProcessId;
   }
 }

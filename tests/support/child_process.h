@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/runtime/handles.h"
+#include "handles/unique_handle.h"
 
 namespace test_support {
 
@@ -87,7 +87,7 @@ class ChildProcess {
                        std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
  private:
-  app::UniqueKernelObject process_;
+  handles::UniqueKernelObject process_;
   DWORD id_ = 0;
 };
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace app {
+namespace handles {
 
 template <typename Traits>
 class UniqueHandle {
@@ -46,52 +46,38 @@ struct WindowTraits {
   static void close(pointer handle) noexcept { DestroyWindow(handle); }
 };
 
-template <typename T>
-struct GdiObjectTraits {
-  using pointer = T;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { DeleteObject(handle); }
-};
-
 struct ModuleTraits {
   using pointer = HMODULE;
   static pointer invalid() noexcept { return nullptr; }
   static void close(pointer handle) noexcept { FreeLibrary(handle); }
 };
 
-struct FileTraits {
+// Kernel handles: files (invalid value INVALID_HANDLE_VALUE) and processes, threads and events
+// (invalid value null) are both closed by CloseHandle.
+template <HANDLE (*Invalid)() noexcept>
+struct KernelTraits {
   using pointer = HANDLE;
-  static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static pointer invalid() noexcept { return Invalid(); }
   static void close(pointer handle) noexcept { CloseHandle(handle); }
 };
+inline HANDLE invalid_file() noexcept {
+  return INVALID_HANDLE_VALUE;
+}
+inline HANDLE null_handle() noexcept {
+  return nullptr;
+}
 
-// Process, thread and event handles, whose invalid value is null.
-struct KernelObjectTraits {
+struct FindTraits {
   using pointer = HANDLE;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { CloseHandle(handle); }
+  static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(pointer handle) noexcept { FindClose(handle); }
 };
 
 using UniqueWindow = UniqueHandle<WindowTraits>;
-using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
-using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
-using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
-using UniqueFile = UniqueHandle<FileTraits>;
-using UniqueKernelObject = UniqueHandle<KernelObjectTraits>;
+using UniqueFile = UniqueHandle<KernelTraits<&invalid_file>>;
+using UniqueKernelObject = UniqueHandle<KernelTraits<&null_handle>>;
+// A FindFirstFile search.
+using UniqueFind = UniqueHandle<FindTraits>;
 
-// Selects a GDI object into a device context and puts the old one back on leaving.
-class SelectGuard {
- public:
-  SelectGuard(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(SelectObject(dc, object)) {}
-  SelectGuard(const SelectGuard&) = delete;
-  SelectGuard& operator=(const SelectGuard&) = delete;
-  ~SelectGuard() { SelectObject(dc_, old_); }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
-}  // namespace app
+}  // namespace handles

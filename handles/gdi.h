@@ -1,0 +1,88 @@
+#pragma once
+// Owners for GDI objects and device contexts, and the guard that puts back what a DC had
+// selected.
+
+#include <windows.h>
+
+#include "handles/unique_handle.h"
+
+namespace handles {
+
+template <typename T>
+struct GdiObjectTraits {
+  using pointer = T;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer handle) noexcept { DeleteObject(handle); }
+};
+
+// A DC the program made (CreateCompatibleDC, CreateDC): it is deleted.
+struct MadeDcTraits {
+  using pointer = HDC;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer handle) noexcept { DeleteDC(handle); }
+};
+
+using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
+using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
+using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
+using UniqueDc = UniqueHandle<MadeDcTraits>;
+
+// A DC lent by a window (GetDC, GetWindowDC): it is given back to that window.
+class WindowDc {
+ public:
+  WindowDc(HWND window, HDC dc) noexcept : window_(window), dc_(dc) {}
+  explicit WindowDc(HWND window) noexcept : WindowDc(window, GetDC(window)) {}
+  WindowDc(WindowDc&& other) noexcept
+      : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
+  WindowDc& operator=(WindowDc&&) = delete;
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  ~WindowDc() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  }
+
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The painting of one WM_PAINT: BeginPaint on making, EndPaint on leaving, always paired.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND window) noexcept : window_(window) { dc_ = BeginPaint(window_, &info_); }
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+  ~PaintDc() { EndPaint(window_, &info_); }
+
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+  const RECT& area() const noexcept { return info_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT info_{};
+  HDC dc_ = nullptr;
+};
+
+// Selects a GDI object into a device context and puts the old one back on leaving. Not for
+// regions: selecting one returns no object to put back.
+class SelectGuard {
+ public:
+  SelectGuard(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(SelectObject(dc, object)) {}
+  SelectGuard(const SelectGuard&) = delete;
+  SelectGuard& operator=(const SelectGuard&) = delete;
+  ~SelectGuard() {
+    if (old_ != nullptr && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+}  // namespace handles
