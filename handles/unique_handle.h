@@ -73,10 +73,18 @@ struct FindTraits {
   static void close(pointer handle) noexcept { FindClose(handle); }
 };
 
+// A windows hook (SetWindowsHookEx).
+struct HookTraits {
+  using pointer = HHOOK;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer handle) noexcept { UnhookWindowsHookEx(handle); }
+};
+
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueFile = UniqueHandle<KernelTraits<&invalid_file>>;
 using UniqueKernelObject = UniqueHandle<KernelTraits<&null_handle>>;
+using UniqueHook = UniqueHandle<HookTraits>;
 // A FindFirstFile search.
 using UniqueFind = UniqueHandle<FindTraits>;
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "handles/unique_handle.h"
 #include "skinlib/theme.h"
 
 namespace skinlib {
@@ -15,7 +16,7 @@ struct WindowRecord;  // one skinned window (skinned_window.cpp)
 
 struct ThreadHook {
   DWORD thread = 0;
-  HHOOK hook = nullptr;
+  handles::UniqueHook hook;
 };
 
 struct LibraryState {

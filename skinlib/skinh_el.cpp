@@ -89,9 +89,9 @@ bool hook_thread(DWORD thread) {
     if (lib.hooks[i].thread == thread) return true;
   }
   if (lib.hook_count == LibraryState::kMaxThreads) return false;
-  HHOOK hook = SetWindowsHookExW(WH_CBT, cbt_proc, nullptr, thread);
+  handles::UniqueHook hook(SetWindowsHookExW(WH_CBT, cbt_proc, nullptr, thread));
   if (!hook) return false;
-  lib.hooks[lib.hook_count++] = {thread, hook};
+  lib.hooks[lib.hook_count++] = {thread, std::move(hook)};
   return true;
 }
 
@@ -131,7 +131,7 @@ int attach(const unsigned char* data, std::int32_t size) {
 // Puts every window back on its own window procedure; needed before the code goes away.
 void detach_all() {
   LibraryState& lib = library();
-  for (std::size_t i = 0; i < lib.hook_count; ++i) UnhookWindowsHookEx(lib.hooks[i].hook);
+  for (std::size_t i = 0; i < lib.hook_count; ++i) lib.hooks[i].hook.reset();
   lib.hook_count = 0;
   unskin_all_windows();
   lib.theme.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "handles/gdi.h"
 #include "skinlib/library_state.h"
 #include "skinlib/paint.h"
 
@@ -263,10 +264,12 @@ bool self_painted(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp,
       // A tab control marks only its row of tabs when the selection moves, but the selected tab
       // reaches into the page: it is painted whole.
       if constexpr (face == paint_tab) InvalidateRect(r.hwnd, nullptr, FALSE);
-      PAINTSTRUCT ps;
-      HDC dc = wp ? reinterpret_cast<HDC>(wp) : BeginPaint(r.hwnd, &ps);
-      if (dc) face(theme, r.hwnd, dc, r.mouse);
-      if (!wp) EndPaint(r.hwnd, &ps);
+      if (wp) {
+        face(theme, r.hwnd, reinterpret_cast<HDC>(wp), r.mouse);
+      } else {
+        const handles::PaintDc dc(r.hwnd);
+        if (dc) face(theme, r.hwnd, dc.get(), r.mouse);
+      }
       result = 0;
       return true;
     }

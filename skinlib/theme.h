@@ -4,39 +4,10 @@
 
 #include <windows.h>
 
+#include "handles/gdi.h"
 #include "skinlib/skin_format.h"
 
 namespace skinlib {
-
-// A GDI object owned alone; never copied.
-template <typename Handle>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(Handle h) : h_(h) {}
-  GdiObject(GdiObject&& o) noexcept : h_(o.release()) {}
-  GdiObject& operator=(GdiObject&& o) noexcept {
-    reset(o.release());
-    return *this;
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  ~GdiObject() { reset(); }
-
-  Handle get() const { return h_; }
-  Handle release() {
-    Handle h = h_;
-    h_ = nullptr;
-    return h;
-  }
-  void reset(Handle h = nullptr) {
-    if (h_) DeleteObject(h_);
-    h_ = h;
-  }
-
- private:
-  Handle h_ = nullptr;
-};
 
 class Theme {
  public:
@@ -51,9 +22,9 @@ class Theme {
 
  private:
   COLORREF colours_[kColourCount];
-  GdiObject<HBRUSH> window_brush_;
-  GdiObject<HBRUSH> edit_brush_;
-  GdiObject<HFONT> caption_font_;
+  handles::UniqueBrush window_brush_;
+  handles::UniqueBrush edit_brush_;
+  handles::UniqueFont caption_font_;
 };
 
 // Blends a toward b by t (0 gives a, 1 gives b), each channel rounded to the nearest value.
