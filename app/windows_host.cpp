@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/text/gbk.h"
-#include "skin/skinning.h"
+#include "platform/releases.h"
 
 namespace app {
 
@@ -16,7 +16,7 @@ int WindowsHost::message_box(std::string_view text, std::string_view caption, st
 
 void WindowsHost::fatal_error(std::string_view text) {
   MessageBoxW(nullptr, gbk_to_wide(text).c_str(), gbk_to_wide("错误").c_str(), MB_ICONHAND | MB_OK);
-  skin::release_library_modules();
+  platform::run_releases();  // the exit clean-up is skipped, the libraries are not
   ExitProcess(static_cast<UINT>(-1));
 }
 

@@ -8,26 +8,13 @@
 
 namespace handles {
 
-template <typename T>
-struct GdiObjectTraits {
-  using pointer = T;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { DeleteObject(handle); }
-};
-
+using UniqueBrush = UniqueHandle<HandleTraits<HBRUSH, &DeleteObject>>;
+using UniquePen = UniqueHandle<HandleTraits<HPEN, &DeleteObject>>;
+using UniqueFont = UniqueHandle<HandleTraits<HFONT, &DeleteObject>>;
+using UniqueBitmap = UniqueHandle<HandleTraits<HBITMAP, &DeleteObject>>;
+using UniqueRegion = UniqueHandle<HandleTraits<HRGN, &DeleteObject>>;
 // A DC the program made (CreateCompatibleDC, CreateDC): it is deleted.
-struct MadeDcTraits {
-  using pointer = HDC;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { DeleteDC(handle); }
-};
-
-using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
-using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
-using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
-using UniqueDc = UniqueHandle<MadeDcTraits>;
+using UniqueDc = UniqueHandle<HandleTraits<HDC, &DeleteDC>>;
 
 // A DC lent by a window (GetDC, GetWindowDC): it is given back to that window.
 class WindowDc {

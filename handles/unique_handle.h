@@ -40,52 +40,29 @@ class UniqueHandle {
   pointer handle_ = Traits::invalid();
 };
 
-struct WindowTraits {
-  using pointer = HWND;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { DestroyWindow(handle); }
+// A kind of handle: its type, the function that releases it, and whether its invalid value is
+// INVALID_HANDLE_VALUE (files, searches) rather than null.
+template <typename Handle, auto Close, bool kMinusOneIsInvalid = false>
+struct HandleTraits {
+  using pointer = Handle;
+  static pointer invalid() noexcept {
+    if constexpr (kMinusOneIsInvalid) {
+      return INVALID_HANDLE_VALUE;
+    } else {
+      return nullptr;
+    }
+  }
+  static void close(pointer handle) noexcept { Close(handle); }
 };
 
-struct ModuleTraits {
-  using pointer = HMODULE;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { FreeLibrary(handle); }
-};
-
-// Kernel handles: files (invalid value INVALID_HANDLE_VALUE) and processes, threads and events
-// (invalid value null) are both closed by CloseHandle.
-template <HANDLE (*Invalid)() noexcept>
-struct KernelTraits {
-  using pointer = HANDLE;
-  static pointer invalid() noexcept { return Invalid(); }
-  static void close(pointer handle) noexcept { CloseHandle(handle); }
-};
-inline HANDLE invalid_file() noexcept {
-  return INVALID_HANDLE_VALUE;
-}
-inline HANDLE null_handle() noexcept {
-  return nullptr;
-}
-
-struct FindTraits {
-  using pointer = HANDLE;
-  static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void close(pointer handle) noexcept { FindClose(handle); }
-};
-
-// A windows hook (SetWindowsHookEx).
-struct HookTraits {
-  using pointer = HHOOK;
-  static pointer invalid() noexcept { return nullptr; }
-  static void close(pointer handle) noexcept { UnhookWindowsHookEx(handle); }
-};
-
-using UniqueWindow = UniqueHandle<WindowTraits>;
-using UniqueModule = UniqueHandle<ModuleTraits>;
-using UniqueFile = UniqueHandle<KernelTraits<&invalid_file>>;
-using UniqueKernelObject = UniqueHandle<KernelTraits<&null_handle>>;
-using UniqueHook = UniqueHandle<HookTraits>;
+using UniqueWindow = UniqueHandle<HandleTraits<HWND, &DestroyWindow>>;
+using UniqueModule = UniqueHandle<HandleTraits<HMODULE, &FreeLibrary>>;
+using UniqueFile = UniqueHandle<HandleTraits<HANDLE, &CloseHandle, true>>;
+// Processes, threads, events.
+using UniqueKernelObject = UniqueHandle<HandleTraits<HANDLE, &CloseHandle>>;
 // A FindFirstFile search.
-using UniqueFind = UniqueHandle<FindTraits>;
+using UniqueFind = UniqueHandle<HandleTraits<HANDLE, &FindClose, true>>;
+// A windows hook (SetWindowsHookEx).
+using UniqueHook = UniqueHandle<HandleTraits<HHOOK, &UnhookWindowsHookEx>>;
 
 }  // namespace handles

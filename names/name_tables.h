@@ -2,14 +2,19 @@
 // The four program-wide name lists: surnames and martial-arts given names. Created empty at
 // program start, filled when the main window is created, released at exit.
 
+#include <cstdint>
+
+#include "data/embedded.h"
 #include "names/name_list.h"
 
 namespace names {
 
-inline constexpr std::int32_t k复姓数 = 66;
-inline constexpr std::int32_t k单姓数 = 444;
-inline constexpr std::int32_t k武侠男名数 = 456;
-inline constexpr std::int32_t k武侠女名数 = 1594;
+// The lists' fixed lengths: those of the texts that fill them, so that filling can never read
+// past its source.
+inline constexpr auto k复姓数 = static_cast<std::int32_t>(embedded::k复姓表长度);
+inline constexpr auto k单姓数 = static_cast<std::int32_t>(embedded::k单姓表长度);
+inline constexpr auto k武侠男名数 = static_cast<std::int32_t>(embedded::k武侠男名表长度);
+inline constexpr auto k武侠女名数 = static_cast<std::int32_t>(embedded::k武侠女名表长度);
 
 // The lists themselves. Using them before 创建名表 or after 释放名表 is a programming error.
 名表& 复姓表();

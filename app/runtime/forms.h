@@ -36,6 +36,9 @@ struct ControlRow {
   int height;
   std::string_view text;
   bool tab_stop;
+  // 0: a child of the window. Otherwise the id of the control it belongs to, which is made
+  // before it whatever the order; such a control takes no part in the window's stacking order.
+  int parent = 0;
 };
 
 enum class Frame : std::uint8_t {

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "app/runtime/window.h"
-#include "skin/skinning.h"
+#include "app/runtime/window_class.h"
+#include "platform/releases.h"
+#include "platform/run_directory.h"
 
 namespace app {
 
@@ -14,43 +16,15 @@ namespace {
 
 constexpr wchar_t kToolClass[] = L"LiutingNamerTool";
 
-std::wstring executable_folder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const std::size_t cut = path.rfind(L'\\');
-  if (cut != std::wstring::npos) path.resize(cut);
-  return path;
-}
-
-void register_tool_class() {
-  static const bool registered = [] {
-    WNDCLASSEXW tool_class{};
-    tool_class.cbSize = sizeof tool_class;
-    tool_class.lpfnWndProc = DefWindowProcW;
-    tool_class.hInstance = GetModuleHandleW(nullptr);
-    tool_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    tool_class.lpszClassName = kToolClass;  // and no background brush
-    return RegisterClassExW(&tool_class) != 0;
-  }();
-  (void)registered;
-}
-
 }  // namespace
 
 Program::Program() {
   current_ = this;
-  run_directory_ = executable_folder();
+  run_directory_ = platform::run_directory();
   SetCurrentDirectoryW(run_directory_.c_str());
-  register_tool_class();
+  register_window_class(kToolClass, DefWindowProcW);  // and no background brush
   tool_window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, kToolClass, L"", 0, 0, 0, 0, 0, nullptr,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr));
+                                     nullptr, instance(), nullptr));
 }
 
 Program::~Program() {
@@ -121,7 +95,7 @@ void Program::shutdown() {
   shut_down_ = true;
   shutting_down_ = true;
   if (exit_cleanup_ != nullptr) std::exchange(exit_cleanup_, nullptr)();
-  skin::release_library_modules();
+  platform::run_releases();
   tool_window_.reset();
 }
 

@@ -8,7 +8,7 @@
 //   program.register_exit_cleanup(&names::释放名表);
 //   first_window.open();                       // an ordinary window; see Window in window.h
 //   program.run_message_loop();                // until the last open window is destroyed
-//   program.shutdown();                        // handlers stop, clean-up, libraries, tool window
+//   program.shutdown();                        // handlers stop, clean-up, releases, tool window
 //
 // Quit rule: after a window of the program has been destroyed, if none is left and the loop has
 // been entered, the quit message is posted with 0. A hidden or disabled window still counts as
@@ -60,7 +60,8 @@ class Program {
   void dispatch_pending();
 
   // Shutdown: the shutting-down state (no handler runs from now on), the exit clean-up once,
-  // the skin library's modules released, the tool window destroyed. Runs once.
+  // the releases registered with the platform layer (platform/releases.h: the modules the skin
+  // calls loaded), the tool window destroyed. Runs once.
   void shutdown();
 
   bool loop_running() const { return loop_running_; }

@@ -4,6 +4,7 @@
 
 #include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
+#include "app/runtime/window_class.h"
 #include "app/text/gbk.h"
 
 namespace app {
@@ -13,25 +14,16 @@ constexpr wchar_t kWindowClass[] = L"LiutingNamerWindow";
 // Posted to a window marked closing; the window is destroyed when it arrives.
 constexpr UINT kDeferredDestroy = WM_APP + 1;
 
-HINSTANCE instance() {
-  return GetModuleHandleW(nullptr);
-}
-
-void register_window_class(WNDPROC procedure) {
+// The class of every window of the program. No window has an icon of its own: each shows the
+// program's.
+void register_program_class(WNDPROC procedure) {
   static const bool registered = [procedure] {
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = instance();
-    // No window has an icon of its own: each shows the program's.
-    window_class.hIcon = LoadIconW(instance(), L"DEFAULT_ICON");
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kWindowClass;
-    return RegisterClassExW(&window_class) != 0;
+    return register_window_class(kWindowClass, procedure,
+                                 reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                 LoadIconW(instance(), L"DEFAULT_ICON"));
   }();
   (void)registered;
 }
@@ -57,7 +49,9 @@ Window::~Window() {
 bool Window::open(HWND owner) {
   if (hwnd_ != nullptr || Program::current() == nullptr) return false;
   if (!build(owner)) return false;
-  if (Program::current()->handlers_allowed()) on_created();
+  // The created handler is a handler like any other: behind the guard, so that an exception
+  // there ends as the program's fatal error.
+  if (Program::current()->handlers_allowed()) run_guarded([this] { on_created(); });
   if (hwnd_ == nullptr) return false;
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
@@ -144,7 +138,7 @@ void Window::show_page(int page) {
 
 bool Window::build(HWND owner) {
   Program& program = *Program::current();
-  register_window_class(&Window::procedure);
+  register_program_class(&Window::procedure);
   // No handler of any window runs while this one is being built.
   struct Building {
     Program& program;
@@ -173,25 +167,33 @@ bool Window::build(HWND owner) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
+  // The controls placed on the window first, in the form's order; then those that belong to
+  // another control, which exists by then. A control that cannot be made fails the window.
   controls_.assign(form_.controls.size(), nullptr);
-  for (std::size_t i = 0; i < form_.controls.size(); ++i) {
-    const ControlRow& row = form_.controls[i];
-    controls_[i] = create_control(row);
-    if (controls_[i] == nullptr && row.kind != ControlKind::custom) {
-      destroy_now();
-      return false;
+  for (const bool on_window : {true, false}) {
+    for (std::size_t i = 0; i < form_.controls.size(); ++i) {
+      const ControlRow& row = form_.controls[i];
+      if ((row.parent == 0) != on_window) continue;
+      HWND const parent = on_window ? hwnd_ : control(row.parent);
+      if (parent != nullptr) controls_[i] = create_control(row, parent);
+      if (controls_[i] == nullptr) {
+        destroy_now();
+        return false;
+      }
     }
   }
 
-  // Stacking order: the form's order, the first on top; tab controls below their pages.
+  // Stacking order among the window's own controls: the form's order, the first on top; tab
+  // controls below their pages.
   HWND above = HWND_TOP;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i] == nullptr || form_.controls[i].kind == ControlKind::tab_control) continue;
+    const ControlRow& row = form_.controls[i];
+    if (row.parent != 0 || row.kind == ControlKind::tab_control) continue;
     SetWindowPos(controls_[i], above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     above = controls_[i];
   }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i] != nullptr && form_.controls[i].kind == ControlKind::tab_control) {
+    if (form_.controls[i].parent == 0 && form_.controls[i].kind == ControlKind::tab_control) {
       SetWindowPos(controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
@@ -199,8 +201,8 @@ bool Window::build(HWND owner) {
   return true;
 }
 
-HWND Window::create_control(const ControlRow& row) {
-  if (row.kind == ControlKind::custom) return create_custom_control(row, hwnd_);
+HWND Window::create_control(const ControlRow& row, HWND parent) {
+  if (row.kind == ControlKind::custom) return create_custom_control(row, parent);
   const wchar_t* window_class = L"STATIC";
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   DWORD extended = 0;
@@ -238,7 +240,7 @@ HWND Window::create_control(const ControlRow& row) {
   }
   HWND const control =
       CreateWindowExW(extended, window_class, gbk_to_wide(row.text).c_str(), style, row.left,
-                      row.top, row.width, row.height, hwnd_,
+                      row.top, row.width, row.height, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance(), nullptr);
   if (control == nullptr) return nullptr;
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
@@ -272,19 +274,13 @@ void Window::destroyed() {
 }
 
 LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  Window* self = nullptr;
-  if (message == WM_NCCREATE) {
-    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->hwnd_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    if (Program* const program = Program::current()) program->window_created(*self);
-  } else {
-    self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  }
+  Window* const self = bound_object<Window>(window, message, lparam);
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
+  if (message == WM_NCCREATE) {
+    self->hwnd_ = window;
+    if (Program* const program = Program::current()) program->window_created(*self);
+  } else if (message == WM_NCDESTROY) {
     const LRESULT result = DefWindowProcW(window, message, wparam, lparam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->destroyed();
     return result;
   }

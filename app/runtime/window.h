@@ -41,7 +41,9 @@
 //   };
 //   program entry: Splash splash; if (!splash.open()) names::运行时错误(...); ...
 // Kinds a form needs beyond ControlKind's come from rows of kind custom, which the window makes
-// in create_custom_control (parent is the window; control(id) finds controls made earlier).
+// in create_custom_control (parent is the window, or the control the row names as its parent;
+// control(id) finds controls made earlier). A control that cannot be made, custom or not, fails
+// the window's creation.
 
 #include <windows.h>
 
@@ -90,7 +92,7 @@ class Window {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool build(HWND owner);
-  HWND create_control(const ControlRow& row);
+  HWND create_control(const ControlRow& row, HWND parent);
   void destroy_now();
   void restore_disabled();
   void destroyed();

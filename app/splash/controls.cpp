@@ -7,6 +7,7 @@
 #include "app/picture/gif_decoder.h"
 #include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
+#include "app/runtime/window_class.h"
 #include "app/text/gbk.h"
 
 namespace app {
@@ -16,39 +17,16 @@ constexpr wchar_t kTimerClass[] = L"LiutingNamerTimer";
 constexpr wchar_t kTransparentLabelClass[] = L"LiutingNamerTransparentLabel";
 constexpr wchar_t kPictureBoxClass[] = L"LiutingNamerPictureBox";
 
-HINSTANCE instance() {
-  return GetModuleHandleW(nullptr);
-}
-
-// Registers a class once per process. No background brush: each control paints what it shows.
-void register_class(const wchar_t* name, WNDPROC procedure) {
-  WNDCLASSEXW window_class{};
-  if (GetClassInfoExW(instance(), name, &window_class)) return;
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance();
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.lpszClassName = name;
-  RegisterClassExW(&window_class);
-}
-
-// The object of a control window: stored at WM_NCCREATE, forgotten at WM_NCDESTROY. The object's
-// own owner of the window follows it: it takes the window when it is made and lets go of it when
-// it is destroyed, so that the object destroys a window still there when it goes itself.
+// The object of a control window (bound_object), whose own owner of the window follows it: it
+// takes the window when it is made and lets go of it when it is destroyed, so that the object
+// destroys a window still there when it goes itself.
 template <typename Control>
 Control* control_of(HWND window, UINT message, LPARAM lparam,
                     handles::UniqueWindow Control::*handle) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    (self->*handle).reset(window);
-    return self;
-  }
-  auto* self = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self != nullptr && message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    (void)(self->*handle).release();
-  }
+  Control* const self = bound_object<Control>(window, message, lparam);
+  if (self == nullptr) return nullptr;
+  if (message == WM_NCCREATE) (self->*handle).reset(window);
+  if (message == WM_NCDESTROY) (void)(self->*handle).release();
   return self;
 }
 
@@ -64,7 +42,7 @@ HWND create_child(const wchar_t* window_class, DWORD style, DWORD extended, HWND
 // ---- FormTimer ----
 
 HWND FormTimer::create(HWND parent, const ControlRow& row) {
-  register_class(kTimerClass, &FormTimer::procedure);
+  register_window_class(kTimerClass, &FormTimer::procedure);
   if (window_) return nullptr;
   create_child(kTimerClass, 0, 0, parent, row, this);  // never visible
   if (window_ && period_ > 0) start();
@@ -154,7 +132,7 @@ void StoredProgressBar::show_position() {
 // ---- TransparentLabel ----
 
 HWND TransparentLabel::create(HWND parent, const ControlRow& row) {
-  register_class(kTransparentLabelClass, &TransparentLabel::procedure);
+  register_window_class(kTransparentLabelClass, &TransparentLabel::procedure);
   if (window_) return nullptr;
   text_ = gbk_to_wide(row.text);
   LOGFONTW description{};
@@ -204,7 +182,7 @@ LRESULT CALLBACK TransparentLabel::procedure(HWND window, UINT message, WPARAM w
 // ---- PictureBox ----
 
 HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif) {
-  register_class(kPictureBoxClass, &PictureBox::procedure);
+  register_window_class(kPictureBoxClass, &PictureBox::procedure);
   if (window_) return nullptr;
   picture::Bitmap bitmap;
   if (picture::decode_gif(gif, bitmap) == picture::GifError::none) {

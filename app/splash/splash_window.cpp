@@ -16,18 +16,15 @@ HWND 启动画面::create_custom_control(const ControlRow& row, HWND parent) {
   namespace id = 启动画面控件;
   switch (row.id) {
     case id::时钟2:
-      return nullptr;  // made with its parent 图片框1, which comes later in the form
+      return 时钟2_.create(parent, row);  // parent: 图片框1, made before it
     case id::时钟1:
       return 时钟1_.create(parent, row);
     case id::透明标签1:
       return 透明标签1_.create(parent, row);
     case id::进度条1:
       return 进度条1_.create(parent, row);
-    case id::图片框1: {
-      HWND const box = 图片框1_.create(parent, row, embedded::启动画面图片);
-      if (box != nullptr && 时钟2_.create(box, k启动画面控件表[0]) == nullptr) return nullptr;
-      return box;
-    }
+    case id::图片框1:
+      return 图片框1_.create(parent, row, embedded::启动画面图片);
     default:
       return nullptr;
   }

@@ -21,15 +21,15 @@ inline constexpr int 进度条1 = 204;
 inline constexpr int 图片框1 = 205;
 }  // namespace 启动画面控件
 
-// The form, row by row: kind, name, id, page, left, top, width, height, text, tab stop. The order
-// is the stacking order, the first on top. Every control is made by the window itself; 时钟2
-// belongs to 图片框1 and is made with it.
+// The form, row by row: kind, name, id, page, left, top, width, height, text, tab stop, parent.
+// The order is the stacking order, the first on top. Every control is made by the window itself;
+// 时钟2 belongs to 图片框1 and is made after it.
 namespace 启动画面窗体表 {
 using K = ControlKind;
 namespace id = 启动画面控件;
 // clang-format off
 inline constexpr ControlRow k控件表[] = {
-    {K::custom, "时钟2",     id::时钟2,     0, 216, 16, 26,  26, "",               false},
+    {K::custom, "时钟2",     id::时钟2,     0, 216, 16, 26,  26, "",               false, id::图片框1},
     {K::custom, "时钟1",     id::时钟1,     0, 248, 16, 26,  26, "",               false},
     {K::custom, "透明标签1", id::透明标签1, 0, 103, 78, 80,  11, "数据库加载中...", false},
     {K::custom, "进度条1",   id::进度条1,   0, 45,  78, 191, 11, "",               false},

@@ -7,11 +7,12 @@
 #include "names/name_tables.h"
 #include "names/naming.h"
 #include "names/random_source.h"
+#include "names/typed_surname.h"
 
 namespace app {
 namespace {
 
-namespace id = main_window_ids;
+namespace id = 主窗口控件;
 
 enum class Way : std::uint8_t { random_surname, typed_surname, martial_arts };
 enum class Surnames : std::uint8_t { none, single, compound };
@@ -49,9 +50,10 @@ std::wstring name_with_typed_surname(std::wstring_view typed,
                                      const std::function<std::string(std::string_view)>& make) {
   bool lossless = true;
   const std::string surname = wide_to_gbk(typed, &lossless);
-  if (lossless) return gbk_to_wide(make(surname));
-  std::wstring name(typed);
-  name += gbk_to_wide(make({}));
+  const names::TypedSurnameName made = names::name_with_typed_surname(
+      lossless ? std::optional<std::string_view>(surname) : std::nullopt, make);
+  std::wstring name = lossless ? gbk_to_wide(made.surname) : std::wstring(typed);
+  name += gbk_to_wide(made.given);
   return name;
 }
 

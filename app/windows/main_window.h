@@ -12,7 +12,7 @@
 
 namespace app {
 
-namespace main_window_ids {
+namespace 主窗口控件 {
 inline constexpr int 按钮1 = 101;
 inline constexpr int 标签4 = 102;
 inline constexpr int 标签3 = 103;
@@ -36,7 +36,7 @@ inline constexpr int 单姓_男 = 120;
 inline constexpr int 单姓生成框 = 121;
 inline constexpr int 选择 = 122;
 inline constexpr int 选择框1 = 123;
-}  // namespace main_window_ids
+}  // namespace 主窗口控件
 
 // The pages of 选择, in tab order.
 inline constexpr int k单姓页 = 1;
@@ -47,9 +47,9 @@ inline constexpr std::string_view k主窗口页名[] = {"单姓", "复姓", "指
 
 // The form, row by row: kind, name, id, page, left, top, width, height, text, tab stop. The order
 // is the stacking order, the first on top.
-namespace main_window_form {
+namespace 主窗口窗体表 {
 using K = ControlKind;
-namespace id = main_window_ids;
+namespace id = 主窗口控件;
 // clang-format off
 inline constexpr ControlRow k控件表[] = {
     {K::push_button, "按钮1",        id::按钮1,        0,           -12, 174, 233, 18,  "帮助与版权声明",                 true},
@@ -77,15 +77,15 @@ inline constexpr ControlRow k控件表[] = {
     {K::check_box,   "选择框1",      id::选择框1,      k武侠名页,   8,   53,  200, 24,  "没有指定姓氏请不要选中这个选项", true},
 };
 // clang-format on
-}  // namespace main_window_form
-inline constexpr auto& kmain_window_ids表 = main_window_form::k控件表;
+}  // namespace 主窗口窗体表
+inline constexpr auto& k主窗口控件表 = 主窗口窗体表::k控件表;
 
 inline constexpr WindowForm k主窗口窗体{
     .title = "柳汀墨阙自动取名程序",
     .width = 222,
     .height = 229,
     .frame = Frame::sizeable,
-    .controls = kmain_window_ids表,
+    .controls = k主窗口控件表,
     .pages = k主窗口页名,
 };
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-namespace main_id = app::main_window_ids;
-namespace help_id = app::help_window_ids;
+namespace main_id = app::主窗口控件;
+namespace help_id = app::帮助窗口控件;
 
 HWND find_help_window() {
   return FindWindowW(L"LiutingNamerWindow", L"帮助与版权声明");
@@ -77,12 +77,7 @@ TEST_F(HelpWindowTest, OpensModallyAndEscBringsTheMainWindowBack) {
 TEST_F(HelpWindowTest, HasItsFormsGeometryStylesAndTexts) {
   const Seen seen = open_help(
       [](HWND help) {
-        RECT outer;
-        GetWindowRect(help, &outer);
-        EXPECT_EQ(outer.right - outer.left, 314);
-        EXPECT_EQ(outer.bottom - outer.top, 206);
-        EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 314) / 2);
-        EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 206) / 2);
+        shell_test::expect_outer_size_centred(help, 314, 206);
         const LONG style = GetWindowLongW(help, GWL_STYLE);
         EXPECT_EQ(style & WS_THICKFRAME, 0) << "fixed frame";
         EXPECT_TRUE(style & WS_SYSMENU);
@@ -95,7 +90,7 @@ TEST_F(HelpWindowTest, HasItsFormsGeometryStylesAndTexts) {
           EXPECT_EQ(GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK, SS_LEFT) << "word wrapping";
         }
         EXPECT_EQ(stacking, (std::vector<int>{help_id::标签3, help_id::标签1, help_id::标签2}));
-        for (const app::ControlRow& row : app::khelp_window_ids表) {
+        for (const app::ControlRow& row : app::k帮助窗口控件表) {
           const RECT r = shell_test::rect_in(GetDlgItem(help, row.id), help);
           EXPECT_EQ(r.left, row.left) << row.name;
           EXPECT_EQ(r.top, row.top) << row.name;

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace id = app::main_window_ids;
+namespace id = app::主窗口控件;
 using shell_test::click;
 
 template <std::size_t N>
@@ -65,12 +65,7 @@ constexpr int kEditBoxes[] = {id::单姓生成框, id::复姓生成框, id::生�
 TEST_F(MainWindowTest, OpensAsItsFormSays) {
   HWND const hwnd = window.hwnd();
   EXPECT_EQ(app::window_text(hwnd), "柳汀墨阙自动取名程序");
-  RECT outer;
-  GetWindowRect(hwnd, &outer);
-  EXPECT_EQ(outer.right - outer.left, 222);
-  EXPECT_EQ(outer.bottom - outer.top, 229);
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 222) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 229) / 2);
+  shell_test::expect_outer_size_centred(hwnd, 222, 229);
   const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -103,7 +98,7 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
     stacking.push_back(GetDlgCtrlID(child));
   }
   std::vector<int> expected_stacking;
-  for (const app::ControlRow& row : app::kmain_window_ids表) {
+  for (const app::ControlRow& row : app::k主窗口控件表) {
     SCOPED_TRACE(std::string(row.name));
     HWND const c = control(row.id);
     ASSERT_NE(c, nullptr);
@@ -185,7 +180,7 @@ TEST_F(MainWindowTest, SwitchingPagesShowsOnlyThatPageAndKeepsContents) {
   for (int page : {app::k复姓页, app::k指定姓氏页, app::k武侠名页, app::k单姓页}) {
     show_page(page);
     EXPECT_EQ(window.current_page(), page);
-    for (const app::ControlRow& row : app::kmain_window_ids表) {
+    for (const app::ControlRow& row : app::k主窗口控件表) {
       if (row.page == 0) continue;
       EXPECT_EQ(IsWindowVisible(control(row.id)) != FALSE, row.page == page)
           << row.name << " on page " << page;
@@ -282,13 +277,13 @@ TEST_F(MainWindowTest, EnterDoesNothingAndTabMovesBetweenTabStops) {
 
 TEST_F(MainWindowTest, EnlargingRevealsMoreButMovesNoControl) {
   std::vector<RECT> before;
-  for (const app::ControlRow& row : app::kmain_window_ids表) {
+  for (const app::ControlRow& row : app::k主窗口控件表) {
     before.push_back(shell_test::rect_in(control(row.id), window.hwnd()));
   }
   SetWindowPos(window.hwnd(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
   for (std::size_t i = 0; i < before.size(); ++i) {
-    const RECT after = shell_test::rect_in(control(app::kmain_window_ids表[i].id), window.hwnd());
-    EXPECT_TRUE(EqualRect(&after, &before[i])) << app::kmain_window_ids表[i].name;
+    const RECT after = shell_test::rect_in(control(app::k主窗口控件表[i].id), window.hwnd());
+    EXPECT_TRUE(EqualRect(&after, &before[i])) << app::k主窗口控件表[i].name;
   }
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace id = app::main_window_ids;
+namespace id = app::主窗口控件;
 using namespace std::chrono_literals;
 
 using test_support::ChildProcess;
@@ -53,11 +53,17 @@ std::string read_file(const fs::path& path) {
 
 const std::wstring& kMainTitle = test_support::main_window_title();
 
+// shell_child started in `folder` in `mode`, its exit clean-up writing to `marker`.
+ChildProcess start_shell_child(const RunFolder& folder, std::wstring_view mode,
+                               const fs::path& marker) {
+  return ChildProcess(test_support::program_folder() / "shell_child.exe",
+                      std::wstring(mode) + L" \"" + marker.wstring() + L"\"", folder.path());
+}
+
 TEST(ProcessTest, ClosingTheMainWindowEndsTheProgramWithCleanupOnce) {
   RunFolder folder(L"process");
   const fs::path marker = folder.path() / "marker.txt";
-  ChildProcess child(test_support::program_folder() / "shell_child.exe",
-                     L"normal \"" + marker.wstring() + L"\"", folder.path());
+  const ChildProcess child = start_shell_child(folder, L"normal", marker);
   ASSERT_TRUE(child.started());
   HWND const main = wait_for_window(child, kMainTitle);
   ASSERT_NE(main, nullptr);
@@ -70,8 +76,7 @@ TEST(ProcessTest, ClosingTheMainWindowEndsTheProgramWithCleanupOnce) {
 TEST(ProcessTest, AHiddenOpenWindowKeepsTheProgramAlive) {
   RunFolder folder(L"process");
   const fs::path marker = folder.path() / "marker.txt";
-  ChildProcess child(test_support::program_folder() / "shell_child.exe",
-                     L"keeper \"" + marker.wstring() + L"\"", folder.path());
+  const ChildProcess child = start_shell_child(folder, L"keeper", marker);
   ASSERT_TRUE(child.started());
   HWND const main = wait_for_window(child, kMainTitle);
   HWND const keeper = wait_for_window(child, L"keeper");
@@ -92,19 +97,21 @@ struct FatalCase {
   std::string_view message;
 };
 
-// A fatal runtime error from a name list read below 1, and from an exception in a handler, which
-// ends at the window procedure as the program's own fatal error.
+// A fatal runtime error from a name list read below 1, from an exception in a handler or in the
+// created handler, which ends at the guard as the program's own fatal error, and from a failed
+// allocation, which names the bytes it asked for.
 TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup) {
   const FatalCase cases[] = {
       {L"fatal", 4, "数组成员引用下标必须大于等于1"},
       {L"throw", std::nullopt, "handler failed"},
+      {L"created", std::nullopt, "created handler failed"},
+      {L"alloc", std::nullopt, "分配 1152921504606846976 字节内存失败!"},
   };
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(app::wide_to_gbk(c.mode));
     RunFolder folder(L"process");
     const fs::path marker = folder.path() / "marker.txt";
-    ChildProcess child(test_support::program_folder() / "shell_child.exe",
-                       std::wstring(c.mode) + L" \"" + marker.wstring() + L"\"", folder.path());
+    const ChildProcess child = start_shell_child(folder, c.mode, marker);
     ASSERT_TRUE(child.started());
     HWND const box =
         child.wait_for_window({.title = app::gbk_to_wide("错误"), .window_class = L"#32770"});

@@ -1,8 +1,10 @@
 // The window runtime: opening, building, modal waits, deferred destruction, the quit rule and
 // shutdown, on real windows.
 
+#include <string>
 #include <vector>
 
+#include "platform/releases.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -63,6 +65,50 @@ TEST_F(ShellTest, OpeningBuildsTheWholeWindowBeforeAnyHandlerRuns) {
   shell_test::click(window.control(kButton));
   EXPECT_EQ(window.commands, 1);
   EXPECT_FALSE(window.open()) << "an open window is not opened twice";
+}
+
+// A control that belongs to another one is made after it, whatever the form's order; a custom
+// control that cannot be made fails the whole window, which is then gone with its handlers unrun.
+constexpr int kInner = 304;
+constexpr int kFailing = 305;
+constexpr app::ControlRow kNestedRows[] = {
+    {app::ControlKind::custom, "inner", kInner, 0, 5, 5, 20, 20, "", false, kButton},
+    {app::ControlKind::push_button, "button", kButton, 0, 10, 10, 80, 24, "按钮", true},
+    {app::ControlKind::custom, "failing", kFailing, 0, 10, 40, 80, 24, "", false},
+};
+constexpr app::WindowForm kNestedForm{"嵌套", 200, 150, app::Frame::fixed, kNestedRows};
+
+class NestedWindow : public app::Window {
+ public:
+  NestedWindow() : Window(kNestedForm) {}
+  bool fail = false;
+  HWND parent_given = nullptr;
+  int created = 0;
+
+ private:
+  void on_created() override { ++created; }
+  HWND create_custom_control(const app::ControlRow& row, HWND parent) override {
+    if (row.id == kFailing && fail) return nullptr;
+    if (row.id == kInner) parent_given = parent;
+    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD, row.left, row.top, row.width, row.height,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  }
+};
+
+TEST_F(ShellTest, ControlsAreMadeAfterTheirParentAndAFailedCustomControlFailsTheWindow) {
+  NestedWindow nested;
+  ASSERT_TRUE(nested.open());
+  EXPECT_EQ(nested.parent_given, nested.control(kButton));
+  EXPECT_EQ(GetParent(nested.control(kInner)), nested.control(kButton));
+  nested.close();
+
+  NestedWindow failing;
+  failing.fail = true;
+  EXPECT_FALSE(failing.open());
+  EXPECT_FALSE(failing.is_open());
+  EXPECT_EQ(failing.created, 0);
+  EXPECT_TRUE(program.open_windows().empty());
 }
 
 TEST_F(ShellTest, QuitRuleWaitsForTheLastWindowEvenAHiddenOne) {
@@ -157,6 +203,22 @@ void count_cleanup() {
   ++g_cleanups;
 }
 
+// What shutdown ran, in order, and whether the tool window still existed then.
+std::vector<std::string> g_steps;
+HWND g_tool = nullptr;
+void note(const char* step) {
+  g_steps.push_back(std::string(step) + (IsWindow(g_tool) ? " with tool window" : ""));
+}
+void exit_cleanup_step() {
+  note("exit clean-up");
+}
+void first_release() {
+  note("first release");
+}
+void second_release() {
+  note("second release");
+}
+
 TEST_F(ShellTest, ShutdownStopsHandlersAndRunsTheCleanupOnce) {
   g_cleanups = 0;
   EXPECT_TRUE(program.register_exit_cleanup(&count_cleanup));
@@ -176,6 +238,25 @@ TEST_F(ShellTest, ShutdownStopsHandlersAndRunsTheCleanupOnce) {
   EXPECT_EQ(window.commands, 0) << "no handler runs once shutdown has begun";
   program.shutdown();
   EXPECT_EQ(g_cleanups, 1);
+}
+
+// The exit clean-up, then the releases in the order their owners registered them (each once),
+// then the tool window.
+TEST_F(ShellTest, ShutdownRunsCleanupThenReleasesThenDestroysTheToolWindow) {
+  g_steps.clear();
+  g_tool = program.tool_window();
+  program.register_exit_cleanup(&exit_cleanup_step);
+  platform::register_release(&second_release);
+  platform::register_release(&first_release);
+  platform::register_release(&second_release);
+  program.shutdown();
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"exit clean-up with tool window",
+                                               "second release with tool window",
+                                               "first release with tool window"}));
+  EXPECT_FALSE(IsWindow(g_tool));
+  program.shutdown();
+  platform::run_releases();
+  EXPECT_EQ(g_steps.size(), 3u) << "each step once";
 }
 
 TEST_F(ShellTest, RunDirectoryIsTheExecutablesFolderAndCurrent) {

@@ -4,6 +4,8 @@
 //   shell_child keeper MARKER   the same, with a hidden second window that keeps it alive
 //   shell_child fatal MARKER    a name list read below 1 from inside the message loop
 //   shell_child throw MARKER    a handler that throws: the exception ends at the window procedure
+//   shell_child created MARKER  a created handler that throws, the same way
+//   shell_child alloc MARKER    a handler whose allocation of 2^60 bytes fails
 // The exit clean-up writes "cleanup" to MARKER, so the test sees whether and how often it ran.
 
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "app/runtime/program.h"
 #include "app/windows/help_window.h"
@@ -42,12 +45,26 @@ constexpr app::ControlRow kThrowingRows[] = {
 };
 constexpr app::WindowForm kThrowingForm{"throwing", 200, 100, app::Frame::fixed, kThrowingRows};
 
+// More than any address space holds: the allocation fails wherever the test runs. Volatile, so
+// that the compiler cannot see through the allocation.
+volatile std::size_t g_huge_allocation = std::size_t{1} << 60;
+
 class ThrowingWindow final : public app::Window {
  public:
   ThrowingWindow() : Window(kThrowingForm) {}
+  bool throw_when_created = false;
+  bool allocate_on_click = false;
 
  private:
-  void on_command(int, int) override { throw std::runtime_error("handler failed"); }
+  void on_created() override {
+    if (throw_when_created) throw std::runtime_error("created handler failed");
+  }
+  void on_command(int, int) override {
+    if (allocate_on_click) {
+      const std::vector<char> huge(g_huge_allocation);
+    }
+    throw std::runtime_error("handler failed");
+  }
 };
 
 }  // namespace
@@ -65,9 +82,13 @@ int main(int argc, char** argv) {
   if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
   app::帮助窗口 keeper;
   ThrowingWindow throwing;
-  if (std::strcmp(mode, "throw") == 0) {
+  if (std::strcmp(mode, "throw") == 0 || std::strcmp(mode, "alloc") == 0) {
+    throwing.allocate_on_click = std::strcmp(mode, "alloc") == 0;
     throwing.open();
     PostMessageW(throwing.control(301), BM_CLICK, 0, 0);
+  } else if (std::strcmp(mode, "created") == 0) {
+    throwing.throw_when_created = true;
+    throwing.open();
   } else if (std::strcmp(mode, "keeper") == 0) {
     keeper.open();
     ShowWindow(keeper.hwnd(), SW_HIDE);

@@ -65,6 +65,16 @@ inline RECT rect_in(HWND window, HWND parent) {
   return r;
 }
 
+// The window has the outer size `width` x `height` and stands centred on the screen.
+inline void expect_outer_size_centred(HWND window, int width, int height) {
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, width);
+  EXPECT_EQ(outer.bottom - outer.top, height);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+}
+
 inline bool has_quit_message(WPARAM* code = nullptr) {
   MSG message;
   if (!PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return false;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -22,7 +24,8 @@ const char kNoAttachRes[] = "无法找到指定DLL库文件“SkinH_EL.dll”中
 
 std::string attach_line(int number, int calls) {
   std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
-  if (number < 1 || number > 33) return line + " data=null size=0 text=empty ints=0,0,0";
+  if (number < 1 || number > static_cast<int>(embedded::k皮肤数))
+    return line + " data=null size=0 text=empty ints=0,0,0";
   const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
   return line + " data=copy size=" + std::to_string(block.size()) +
          " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";
@@ -58,6 +61,42 @@ TEST(Deployment, AnExistingEntryIsLeftAloneAndAnUnloadableOneIsFatal) {
     EXPECT_EQ(read_file(library), bytes);
     EXPECT_EQ(folder_entries(run.path()), (Entries{L"SkinH_EL.dll", L"probe.exe"}));
   }
+}
+
+// A temporary library left by a killed run goes at the next start once the process its name
+// gives has ended; nothing else in the folder is touched: not the file of a process that still
+// runs, not names of another form, not a folder of that name.
+TEST(Deployment, AStrayTemporaryOfAnEndedRunGoesAndNothingElseIsTouched) {
+  const TempFolder run;
+  const std::wstring probe = install_probe(run.path());
+  // An ended process, still held, so that its id cannot pass to another one meanwhile.
+  const test_support::ChildProcess ended(probe, L"", run.path());
+  ASSERT_TRUE(ended.started());
+  ASSERT_EQ(ended.wait(std::chrono::seconds(30)), std::optional<DWORD>(0));
+  const std::wstring gone = std::to_wstring(ended.id());
+  const std::wstring running = std::to_wstring(GetCurrentProcessId());
+
+  const std::wstring stray = L"~SkinH_EL." + gone + L".0.tmp";
+  const Entries kept_files = {
+      L"~SkinH_EL." + running + L".0.tmp",
+      L"~SkinH_EL." + gone + L".x.tmp",
+      L"~SkinH_EL." + gone + L".tmp",
+      L"~SkinH_EL." + gone + L".0.tmp.old",
+      L"~SkinH_EL." + gone + L"0.0.0.tmp",
+      L"~SkinH_EL." + gone + L"00000000000.0.tmp",
+      L"other.tmp",
+  };
+  const std::wstring kept_folder = L"~SkinH_EL." + gone + L".1.tmp";
+  write_file(run / stray, {1, 2, 3});
+  for (const std::wstring& name : kept_files) write_file(run / name, {1, 2, 3});
+  ASSERT_TRUE(CreateDirectoryW((run / kept_folder).c_str(), nullptr));
+
+  const ProbeResult result = run_probe(probe, L"attach:9 aero");
+  EXPECT_EQ(result.exit_code, 0u);
+  Entries expected = kept_files;
+  expected.insert(expected.end(), {kept_folder, L"SkinH_EL.dll", L"probe.exe"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_entries(run.path()), expected);
 }
 
 TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {

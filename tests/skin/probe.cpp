@@ -85,16 +85,7 @@ void operator delete[](void* address, const std::nothrow_t&) noexcept {
 namespace {
 
 void log_line(const std::string& line) {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableW(L"LTN_SKIN_LOG", path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = line + "\n";
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
+  skin_test::append_to_log(line);
 }
 
 template <typename Function>
@@ -115,7 +106,7 @@ void attach(std::int32_t number) {
     return;
   }
   const skin_test::AttachRecord& call = *recorded();
-  const bool has_block = number >= 1 && number <= 33;
+  const bool has_block = number >= 1 && number <= static_cast<std::int32_t>(embedded::k皮肤数);
   const auto block = has_block ? embedded::皮肤表[static_cast<std::size_t>(number - 1)]
                                : std::span<const unsigned char>{};
   line += " calls=" + std::to_string(call.calls);

@@ -13,22 +13,7 @@
 
 #include "tests/skin/recording.h"
 
-namespace {
-
-void append_to_log(const char* line) {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableW(L"LTN_SKIN_LOG", path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = std::string(line) + "\n";
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-}  // namespace
+using skin_test::append_to_log;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   // A null `reserved` at detach means FreeLibrary took the last reference.

@@ -92,29 +92,33 @@ TEST_F(ControlsTest, ATimerTicksAtItsPeriodOnAHiddenChildWindowOfItsOwn) {
   EXPECT_EQ(ticks, stopped_at) << "0 stops it";
 }
 
-TEST_F(ControlsTest, WritingTheSamePeriodAgainDoesNotRestartTheTimer) {
-  int ticks = 0;
-  app::FormTimer timer([&] { ++ticks; });
-  ASSERT_NE(timer.create(parent_.get(), kTimerRow), nullptr);
-  timer.set_period(100);
-  // Written again far more often than it expires: a restart each time would never let it tick.
-  const auto end = std::chrono::steady_clock::now() + 700ms;
-  while (std::chrono::steady_clock::now() < end) {
-    timer.set_period(100);
+// The rule for writing a period, seen on a timer that has expired and not yet ticked (nothing is
+// dispatched while it waits): the same period again leaves it as it is, so its tick comes at the
+// next dispatch; another period restarts it from now (a minute: it cannot expire before the
+// dispatch that follows), and 0 stops it. Only the waits' lower bounds matter, so a slow or busy
+// machine cannot turn a right answer into a wrong one.
+TEST_F(ControlsTest, WritingTheSamePeriodKeepsTheTimerAnotherRestartsItAndZeroStopsIt) {
+  constexpr int kMinute = 60'000;
+  const struct {
+    const char* what;
+    int written;
+    bool ticks_at_next_dispatch;
+  } cases[] = {
+      {"the same period", 30, true},
+      {"another period", kMinute, false},
+      {"zero", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ticks = 0;
+    app::FormTimer timer([&] { ++ticks; });
+    ASSERT_NE(timer.create(parent_.get(), kTimerRow), nullptr);
+    timer.set_period(30);
+    std::this_thread::sleep_for(100ms);  // expired, its tick not yet taken
+    timer.set_period(c.written);
     program.dispatch_pending();
-    std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(ticks > 0, c.ticks_at_next_dispatch);
   }
-  EXPECT_GE(ticks, 2);
-
-  // Another period restarts it: written every 10 ms, alternating, it never expires.
-  ticks = 0;
-  const auto end2 = std::chrono::steady_clock::now() + 500ms;
-  for (int i = 0; std::chrono::steady_clock::now() < end2; ++i) {
-    timer.set_period(i % 2 == 0 ? 150 : 160);
-    program.dispatch_pending();
-    std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(ControlsTest, ATimerStopsWithItsWindowAndTicksNoHandlerDuringShutdown) {

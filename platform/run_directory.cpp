@@ -1,8 +1,8 @@
-#include "skin/run_directory.h"
+#include "platform/run_directory.h"
 
 #include <windows.h>
 
-namespace skin {
+namespace platform {
 namespace {
 
 std::wstring executable_path() {
@@ -32,4 +32,4 @@ const std::wstring& run_directory() {
   return directory;
 }
 
-}  // namespace skin
+}  // namespace platform

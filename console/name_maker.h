@@ -1,0 +1,53 @@
+#pragma once
+// Names made one after another by the operations behind the main window's buttons, with the
+// random source run as in the window program: seeded once when the lists are filled, then by
+// every given name. With a seed the tick counter is frozen at it, so the names repeat exactly.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/options.h"
+#include "names/name_list.h"
+#include "names/typed_surname.h"
+
+namespace console {
+
+// One name as the operation made it, in GBK: the surname (for a typed surname, as the operation
+// joined it: empty when GBK cannot spell it) and the given name, padding spaces included.
+struct MadeName {
+  std::string_view surname;
+  std::string_view given;
+};
+
+class NameMaker {
+ public:
+  // `typed_surname` is the typed surname in GBK, or nothing when GBK cannot spell it (or when
+  // none was typed).
+  NameMaker(const Options& options, std::optional<std::string> typed_surname);
+  ~NameMaker();
+  NameMaker(const NameMaker&) = delete;
+  NameMaker& operator=(const NameMaker&) = delete;
+
+  // The next name; its texts stay valid until the next call.
+  MadeName next();
+
+  // How many different names this maker can give.
+  std::uint64_t different_names() const;
+
+ private:
+  MadeName split_after_surname();
+
+  Kind kind_;
+  std::int32_t 男女名系数_;
+  bool typed_;
+  std::optional<std::string> typed_surname_;
+  const names::名表* 姓氏表_ = nullptr;
+  const names::名表* 武侠名表_ = nullptr;
+  std::size_t surname_bytes_ = 0;  // every entry of a surname list has one length
+  std::string made_;
+  names::TypedSurnameName typed_made_;
+};
+
+}  // namespace console
