@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-namespace id = app::main_window_ids;
+namespace id = app::主窗口控件;
 
 constexpr int kClickBlock = 100;
 constexpr auto kIdleSlice = 1s;
