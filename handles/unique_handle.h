@@ -62,5 +62,7 @@ using UniqueFile = UniqueHandle<HandleTraits<HANDLE, &CloseHandle, true>>;
 using UniqueKernelObject = UniqueHandle<HandleTraits<HANDLE, &CloseHandle>>;
 // A FindFirstFile search.
 using UniqueFind = UniqueHandle<HandleTraits<HANDLE, &FindClose, true>>;
+// A windows hook (SetWindowsHookEx).
+using UniqueHook = UniqueHandle<HandleTraits<HHOOK, &UnhookWindowsHookEx>>;
 
 }  // namespace handles

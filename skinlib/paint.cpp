@@ -3,54 +3,100 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <string>
+#include <iterator>
+#include <memory>
+#include <new>
+
+#include "handles/gdi.h"
 
 namespace skinlib {
 namespace {
 
+// The memory DC and bitmap that the paints of the library draw into: made by the first paint,
+// grown when a larger area asks, and kept until the library lets go of its windows.
+struct PaintCache {
+  handles::UniqueDc dc;
+  handles::UniqueBitmap bitmap;  // selected into dc while both exist
+  HGDIOBJ first_bitmap = nullptr;
+  int width = 0, height = 0;
+  DWORD thread = 0;
+  bool busy = false;
+};
+PaintCache* g_cache = nullptr;  // made with the first paint (no static destructor at unload)
+
+// A memory DC with a bitmap of its own, for a paint that cannot use the cache.
+struct OwnBuffer {
+  OwnBuffer(HDC target, int w, int h)
+      : dc(CreateCompatibleDC(target)),
+        bitmap(CreateCompatibleBitmap(target, w, h)),
+        selection(dc.get(), bitmap.get()) {}
+  handles::UniqueDc dc;
+  handles::UniqueBitmap bitmap;
+  handles::SelectGuard selection;
+};
+
 // Draws into a memory bitmap and copies it out at the end, so that a control never shows a
-// half-painted state.
+// half-painted state. Uses the cache unless another thread made it or it is in use already.
 class BufferedDc {
  public:
-  BufferedDc(HDC target, const RECT& rc)
-      : target_(target), rc_(rc), dc_(CreateCompatibleDC(target)) {
-    bitmap_ = CreateCompatibleBitmap(target, std::max<LONG>(1, rc.right - rc.left),
-                                     std::max<LONG>(1, rc.bottom - rc.top));
-    old_bitmap_ = SelectObject(dc_, bitmap_);
-    SetWindowOrgEx(dc_, rc.left, rc.top, nullptr);
+  BufferedDc(HDC target, const RECT& rc) : target_(target), rc_(rc) {
+    const int w = std::max<LONG>(1, rc.right - rc.left);
+    const int h = std::max<LONG>(1, rc.bottom - rc.top);
+    if (g_cache == nullptr) g_cache = new (std::nothrow) PaintCache;
+    PaintCache* const c = g_cache;
+    if (c && !c->busy && (!c->dc || c->thread == GetCurrentThreadId())) {
+      if (!c->dc) {
+        c->dc.reset(CreateCompatibleDC(target));
+        c->thread = GetCurrentThreadId();
+      }
+      if (c->dc && (w > c->width || h > c->height)) {
+        const int new_w = std::max(w, c->width), new_h = std::max(h, c->height);
+        handles::UniqueBitmap bigger(CreateCompatibleBitmap(target, new_w, new_h));
+        if (bigger) {
+          const HGDIOBJ old = SelectObject(c->dc.get(), bigger.get());
+          if (c->first_bitmap == nullptr) c->first_bitmap = old;
+          c->bitmap = std::move(bigger);  // the smaller one, no longer selected, goes
+          c->width = new_w;
+          c->height = new_h;
+        }
+      }
+      if (c->dc && c->bitmap && w <= c->width && h <= c->height) {
+        c->busy = true;
+        cached_ = true;
+        dc_ = c->dc.get();
+      }
+    }
+    if (!cached_) {
+      own_.reset(new (std::nothrow) OwnBuffer(target, w, h));
+      dc_ = own_ ? own_->dc.get() : nullptr;
+    }
+    if (dc_) {
+      saved_ = SaveDC(dc_);
+      SetWindowOrgEx(dc_, rc.left, rc.top, nullptr);
+    }
   }
   BufferedDc(const BufferedDc&) = delete;
   BufferedDc& operator=(const BufferedDc&) = delete;
   ~BufferedDc() {
-    SetWindowOrgEx(dc_, 0, 0, nullptr);
+    if (!dc_) return;
+    RestoreDC(dc_, saved_);
     BitBlt(target_, rc_.left, rc_.top, rc_.right - rc_.left, rc_.bottom - rc_.top, dc_, 0, 0,
            SRCCOPY);
-    SelectObject(dc_, old_bitmap_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    if (cached_) g_cache->busy = false;
   }
+  // Null only when not even a small bitmap could be made: the paint is then skipped.
   HDC get() const { return dc_; }
 
  private:
   HDC target_;
   RECT rc_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_bitmap_;
+  HDC dc_ = nullptr;
+  int saved_ = 0;
+  bool cached_ = false;
+  std::unique_ptr<OwnBuffer> own_;
 };
 
-// Restores the selected object of a DC on scope exit.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  ~Selection() { SelectObject(dc_, old_); }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
+using handles::SelectGuard;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -89,18 +135,18 @@ void face(const Theme& theme, HDC dc, const RECT& rc, COLORREF c, double sheen =
 
 void rounded_face(const Theme& theme, HDC dc, const RECT& rc, COLORREF fill_colour, COLORREF border,
                   int radius) {
-  HRGN region = CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, radius, radius);
+  const handles::UniqueRegion region(
+      CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, radius, radius));
   // Clip regions are in device coordinates: correct for the buffer's origin.
   POINT origin;
   GetWindowOrgEx(dc, &origin);
-  OffsetRgn(region, -origin.x, -origin.y);
-  SelectClipRgn(dc, region);
+  OffsetRgn(region.get(), -origin.x, -origin.y);
+  SelectClipRgn(dc, region.get());
   face(theme, dc, rc, fill_colour);
   SelectClipRgn(dc, nullptr);
-  DeleteObject(region);
   SetDCPenColor(dc, border);
-  Selection pen(dc, GetStockObject(DC_PEN));
-  Selection brush(dc, GetStockObject(NULL_BRUSH));
+  SelectGuard pen(dc, GetStockObject(DC_PEN));
+  SelectGuard brush(dc, GetStockObject(NULL_BRUSH));
   RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
 }
 
@@ -109,13 +155,28 @@ HFONT window_font(HWND hwnd) {
   return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-std::wstring window_text(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(std::max(0, length)) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(0, got)));
-  return text;
-}
+// A window's text, in a buffer of its own size (on the stack for the short texts of controls).
+class WindowText {
+ public:
+  explicit WindowText(HWND hwnd) {
+    const int length = std::max(0, GetWindowTextLengthW(hwnd));
+    if (length >= static_cast<int>(std::size(small_))) {
+      large_.reset(new (std::nothrow) wchar_t[static_cast<std::size_t>(length) + 1]);
+    }
+    wchar_t* buffer = large_ ? large_.get() : small_;
+    const int room = large_ ? length + 1 : static_cast<int>(std::size(small_));
+    size_ = std::max(0, GetWindowTextW(hwnd, buffer, room));
+    text_ = buffer;
+  }
+  const wchar_t* c_str() const { return text_; }
+  int size() const { return size_; }
+
+ private:
+  wchar_t small_[128] = {};
+  std::unique_ptr<wchar_t[]> large_;
+  const wchar_t* text_ = small_;
+  int size_ = 0;
+};
 
 bool focus_hidden(HWND hwnd) {
   return (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
@@ -139,6 +200,7 @@ void paint_push_button(const Theme& theme, HWND hwnd, HDC target, const MouseSta
   GetClientRect(hwnd, &rc);
   BufferedDc buffer(target, rc);
   HDC dc = buffer.get();
+  if (!dc) return;
   const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
   const bool enabled = IsWindowEnabled(hwnd);
   const bool pressed = (state & BST_PUSHED) != 0;
@@ -160,12 +222,12 @@ void paint_push_button(const Theme& theme, HWND hwnd, HDC target, const MouseSta
   const COLORREF text = theme[Colour::button_text];
   SetTextColor(dc, enabled ? text : blend(text, face_colour, 0.55));
   SetBkMode(dc, TRANSPARENT);
-  Selection font(dc, window_font(hwnd));
-  const std::wstring caption = window_text(hwnd);
+  SelectGuard font(dc, window_font(hwnd));
+  const WindowText caption(hwnd);
   const auto style = GetWindowLongW(hwnd, GWL_STYLE);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   if (style & BS_MULTILINE) format = DT_CENTER | DT_WORDBREAK;
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text_rc, format);
+  DrawTextW(dc, caption.c_str(), caption.size(), &text_rc, format);
   if (focused && !focus_hidden(hwnd)) {
     RECT focus_rc = rc;
     InflateRect(&focus_rc, -3, -3);
@@ -179,6 +241,7 @@ void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState
   GetClientRect(hwnd, &rc);
   BufferedDc buffer(target, rc);
   HDC dc = buffer.get();
+  if (!dc) return;
   FillRect(dc, &rc, parent_background(theme, hwnd, dc));
   const bool enabled = IsWindowEnabled(hwnd);
   const auto check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
@@ -193,7 +256,7 @@ void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState
                mouse.hot && enabled ? theme[Colour::accent] : theme[Colour::button_border], 4);
   if (check == BST_CHECKED) {
     SetDCPenColor(dc, theme[Colour::check_mark]);
-    Selection pen(dc, GetStockObject(DC_PEN));
+    SelectGuard pen(dc, GetStockObject(DC_PEN));
     // A two-pixel tick, drawn as two offset strokes.
     for (int dy = 0; dy < 2; ++dy) {
       const POINT tick[] = {{box.left + 3, box.top + 6 + dy},
@@ -206,19 +269,18 @@ void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState
   }
 
   // The caption to the right of the box, centred vertically, wrapping when it must.
-  Selection font(dc, window_font(hwnd));
-  const std::wstring caption = window_text(hwnd);
+  SelectGuard font(dc, window_font(hwnd));
+  const WindowText caption(hwnd);
   RECT text_rc{box.right + 5, rc.top, rc.right, rc.bottom};
   RECT measure = text_rc;
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measure,
-            DT_WORDBREAK | DT_CALCRECT);
+  DrawTextW(dc, caption.c_str(), caption.size(), &measure, DT_WORDBREAK | DT_CALCRECT);
   const int height = measure.bottom - measure.top;
   text_rc.top = rc.top + std::max(0L, (rc.bottom - rc.top - height) / 2);
   text_rc.bottom = text_rc.top + height;
   SetBkMode(dc, TRANSPARENT);
   const COLORREF text = theme[Colour::text];
   SetTextColor(dc, enabled ? text : blend(text, theme[Colour::window], 0.55));
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text_rc, DT_WORDBREAK);
+  DrawTextW(dc, caption.c_str(), caption.size(), &text_rc, DT_WORDBREAK);
   if (GetFocus() == hwnd && !focus_hidden(hwnd)) {
     RECT focus_rc{text_rc.left - 1, text_rc.top,
                   std::min(rc.right, text_rc.left + (measure.right - measure.left) + 1),
@@ -233,6 +295,7 @@ void paint_tab_control(const Theme& theme, HWND hwnd, HDC target) {
   GetClientRect(hwnd, &rc);
   BufferedDc buffer(target, rc);
   HDC dc = buffer.get();
+  if (!dc) return;
   FillRect(dc, &rc, parent_background(theme, hwnd, dc));
 
   const int count = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
@@ -250,7 +313,7 @@ void paint_tab_control(const Theme& theme, HWND hwnd, HDC target) {
   fill(dc, body, theme[Colour::window]);
   frame(dc, body, theme[Colour::tab_border]);
 
-  Selection font(dc, window_font(hwnd));
+  SelectGuard font(dc, window_font(hwnd));
   SetBkMode(dc, TRANSPARENT);
   const auto draw_item = [&](int i) {
     RECT item;
@@ -309,6 +372,7 @@ void paint_progress_bar(const Theme& theme, HWND hwnd, HDC target) {
   GetClientRect(hwnd, &rc);
   BufferedDc buffer(target, rc);
   HDC dc = buffer.get();
+  if (!dc) return;
   const COLORREF track = theme[Colour::progress_track];
   if (theme.aero) {
     vertical_gradient(dc, rc, blend(track, kBlack, 0.08), blend(track, kWhite, 0.2));
@@ -353,6 +417,13 @@ void paint_progress_bar(const Theme& theme, HWND hwnd, HDC target) {
   }
 }
 
+void release_paint_cache() {
+  if (g_cache == nullptr) return;
+  if (g_cache->first_bitmap) SelectObject(g_cache->dc.get(), g_cache->first_bitmap);
+  delete g_cache;
+  g_cache = nullptr;
+}
+
 bool paint_control_border(const Theme& theme, HWND hwnd, COLORREF inner) {
   const auto style = GetWindowLongW(hwnd, GWL_STYLE);
   const auto ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE);
@@ -368,12 +439,11 @@ bool paint_control_border(const Theme& theme, HWND hwnd, COLORREF inner) {
   OffsetRect(&client, client_origin.x - window.left, client_origin.y - window.top);
   const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
 
-  HDC dc = GetWindowDC(hwnd);
+  const handles::WindowDc dc(hwnd, GetWindowDC(hwnd));
   if (!dc) return false;
-  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  fill(dc, whole, inner);
-  frame(dc, whole, theme[Colour::edit_border]);
-  ReleaseDC(hwnd, dc);
+  ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
+  fill(dc.get(), whole, inner);
+  frame(dc.get(), whole, theme[Colour::edit_border]);
   return true;
 }
 
@@ -410,7 +480,8 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
   GetClientRect(hwnd, &client);
   OffsetRect(&client, client_origin.x - window.left, client_origin.y - window.top);
 
-  HDC window_dc = GetWindowDC(hwnd);
+  const handles::WindowDc window_dc_owner(hwnd, GetWindowDC(hwnd));
+  const HDC window_dc = window_dc_owner.get();
   if (!window_dc) return;
   ExcludeClipRect(window_dc, client.left, client.top, client.right, client.bottom);
   {
@@ -427,6 +498,7 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
                     layout.caption.bottom};
     BufferedDc buffer(window_dc, band);
     HDC dc = buffer.get();
+    if (!dc) return;
     if (theme.aero) {
       face(theme, dc, band, caption_colour, 0.16);
     } else {
@@ -453,7 +525,7 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
       rounded_face(theme, dc, box, box_face, blend(caption_colour, text, 0.35), 5);
       const COLORREF cross = close_pressed ? theme[Colour::button_text] : text;
       SetDCPenColor(dc, cross);
-      Selection pen(dc, GetStockObject(DC_PEN));
+      SelectGuard pen(dc, GetStockObject(DC_PEN));
       const int cx = (box.left + box.right) / 2;
       const int cy = (box.top + box.bottom) / 2;
       const int r = std::max(2L, std::min(box.right - box.left, box.bottom - box.top) / 4);
@@ -465,18 +537,17 @@ void paint_frame(const Theme& theme, HWND hwnd, bool active, bool close_pressed)
       }
     }
 
-    const std::wstring title = window_text(hwnd);
+    const WindowText title(hwnd);
     RECT text_rc{text_left, band.top,
                  IsRectEmpty(&layout.close_box) ? band.right - 4 : layout.close_box.left - 4,
                  band.bottom};
-    Selection font(dc, theme.caption_font() ? static_cast<HGDIOBJ>(theme.caption_font())
-                                            : GetStockObject(DEFAULT_GUI_FONT));
+    SelectGuard font(dc, theme.caption_font() ? static_cast<HGDIOBJ>(theme.caption_font())
+                                              : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, active ? text : blend(text, caption_colour, 0.15));
-    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text_rc,
+    DrawTextW(dc, title.c_str(), title.size(), &text_rc,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
-  ReleaseDC(hwnd, window_dc);
 }
 
 }  // namespace skinlib

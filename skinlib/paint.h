@@ -18,6 +18,9 @@ void paint_check_box(const Theme& theme, HWND hwnd, HDC dc, const MouseState& mo
 void paint_tab_control(const Theme& theme, HWND hwnd, HDC dc);
 void paint_progress_bar(const Theme& theme, HWND hwnd, HDC dc);
 
+// Lets go of the memory DC and bitmap that the paints share (when the library unloads).
+void release_paint_cache();
+
 // The thin border of an edit box or progress bar (client, static edge or plain border); false
 // when the control has no such border or has scroll bars, which the system keeps drawing.
 bool paint_control_border(const Theme& theme, HWND hwnd, COLORREF inner);

@@ -1,7 +1,5 @@
 #include "skinlib/skin_format.h"
 
-#include <vector>
-
 #include "skinlib/lzma/lzma_decoder.h"
 
 namespace skinlib {
@@ -71,57 +69,69 @@ bool printable_utf8(std::string_view s) {
   return true;
 }
 
-ParseResult fail(std::size_t line, std::string_view why) {
-  return {std::nullopt, "line " + std::to_string(line) + ": " + std::string(why)};
+// Views of the first `n` characters and of what follows `at`, without the range checks of substr
+// (the callers stay within the text).
+std::string_view head(std::string_view s, std::size_t n) {
+  return {s.data(), n < s.size() ? n : s.size()};
+}
+std::string_view after(std::string_view s, std::size_t at) {
+  return {s.data() + at + 1, s.size() - at - 1};
+}
+
+bool fail(ParseFailure& failure, std::size_t line, const char* why) {
+  failure = {why, line, {}};
+  return false;
 }
 
 }  // namespace
 
-ParseResult parse_skin_text(std::string_view text) {
-  if (text.size() > kMaxSkinText) return {std::nullopt, "skin text too long"};
-  if (text.find('\0') != std::string_view::npos) return {std::nullopt, "NUL byte in skin text"};
+bool parse_skin_view(std::string_view text, SkinView& skin, ParseFailure& failure) {
+  if (text.size() > kMaxSkinText) return fail(failure, 0, "skin text too long");
+  if (text.find('\0') != std::string_view::npos) return fail(failure, 0, "NUL byte in skin text");
   // A UTF-8 byte order mark, as some editors write it.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
-  enum class Section { none, skin, colours } section = Section::none;
+  enum class Section { none, head, colours } section = Section::none;
   bool seen_skin = false, seen_colours = false, seen_name = false, seen_title = false;
   std::array<bool, kColourCount> given{};
-  Skin skin;
+  skin = SkinView{};
 
   std::size_t line_no = 0;
   while (!text.empty()) {
     ++line_no;
     const std::size_t eol = text.find('\n');
-    std::string_view line = trim(text.substr(0, eol));
+    std::string_view line = trim(head(text, eol));
     text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
 
     if (line[0] == '[') {
-      if (line.back() != ']') return fail(line_no, "unclosed section header");
-      const std::string_view name = trim(line.substr(1, line.size() - 2));
+      if (line.size() < 2 || line.back() != ']') {
+        return fail(failure, line_no, "unclosed section header");
+      }
+      const std::string_view name = trim({line.data() + 1, line.size() - 2});
       bool* seen;
       if (name == "skin") {
-        section = Section::skin;
+        section = Section::head;
         seen = &seen_skin;
       } else if (name == "colours") {
         section = Section::colours;
         seen = &seen_colours;
       } else {
-        return fail(line_no, "unknown section");
+        return fail(failure, line_no, "unknown section");
       }
-      if (*seen) return fail(line_no, "section given twice");
+      if (*seen) return fail(failure, line_no, "section given twice");
       *seen = true;
       continue;
     }
 
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return fail(line_no, "expected key = value");
-    const std::string_view key = trim(line.substr(0, eq));
-    const std::string_view value = trim(line.substr(eq + 1));
+    if (eq == std::string_view::npos) return fail(failure, line_no, "expected key = value");
+    const std::string_view key = trim(head(line, eq));
+    const std::string_view value = trim(after(line, eq));
 
-    if (section == Section::skin) {
+    if (section == Section::head) {
       bool* seen;
-      std::string* target;
+      std::string_view* target;
       if (key == "name") {
         seen = &seen_name;
         target = &skin.name;
@@ -129,58 +139,74 @@ ParseResult parse_skin_text(std::string_view text) {
         seen = &seen_title;
         target = &skin.title;
       } else {
-        return fail(line_no, "unknown key in [skin]");
+        return fail(failure, line_no, "unknown key in [skin]");
       }
-      if (*seen) return fail(line_no, "key given twice");
-      if (value.size() > 64 || !printable_utf8(value)) return fail(line_no, "bad text value");
+      if (*seen) return fail(failure, line_no, "key given twice");
+      if (value.size() > 64 || !printable_utf8(value)) {
+        return fail(failure, line_no, "bad text value");
+      }
       *seen = true;
-      *target = std::string(value);
+      *target = value;
     } else if (section == Section::colours) {
       std::size_t index = 0;
       while (index < kColourCount && kColourKeys[index] != key) ++index;
-      if (index == kColourCount) return fail(line_no, "unknown colour");
-      if (given[index]) return fail(line_no, "colour given twice");
+      if (index == kColourCount) return fail(failure, line_no, "unknown colour");
+      if (given[index]) return fail(failure, line_no, "colour given twice");
       const auto rgb = parse_colour(value);
-      if (!rgb) return fail(line_no, "colour is not #RRGGBB");
+      if (!rgb) return fail(failure, line_no, "colour is not #RRGGBB");
       given[index] = true;
       skin.colours[index] = *rgb;
     } else {
-      return fail(line_no, "key outside a section");
+      return fail(failure, line_no, "key outside a section");
     }
   }
 
-  if (!seen_name || skin.name.empty()) return {std::nullopt, "the skin has no name"};
+  if (!seen_name || skin.name.empty()) return fail(failure, 0, "the skin has no name");
   for (std::size_t i = 0; i < kColourCount; ++i) {
-    if (!given[i]) return {std::nullopt, "missing colour " + std::string(kColourKeys[i])};
+    if (!given[i]) {
+      failure = {"missing colour", 0, kColourKeys[i]};
+      return false;
+    }
   }
-  return {std::move(skin), {}};
+  return true;
 }
 
-std::optional<std::string> unpack_skin(std::span<const std::uint8_t> block, std::string* error) {
-  const auto reject = [error](std::string why) -> std::optional<std::string> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
-  if (block.size() < kContainerHeader) return reject("container truncated");
+std::uint32_t container_text_size(std::span<const std::uint8_t> block, UnpackError& error) {
+  error = UnpackError::none;
+  if (block.size() < kContainerHeader) {
+    error = UnpackError::truncated;
+    return 0;
+  }
   for (std::size_t i = 0; i < sizeof(kMagic); ++i) {
-    if (block[i] != kMagic[i]) return reject("not a skin container");
+    if (block[i] != kMagic[i]) {
+      error = UnpackError::not_a_container;
+      return 0;
+    }
   }
   const std::uint32_t size =
       block[6] | (block[7] << 8) | (block[8] << 16) | (static_cast<std::uint32_t>(block[9]) << 24);
-  if (size == 0 || size > kMaxSkinText) return reject("unpacked size out of range");
-
-  std::vector<std::uint8_t> out;
-  const lzma::Status status = lzma::decode_alone(block.subspan(kContainerHeader), size, out);
-  if (status != lzma::Status::ok) return reject(std::string("LZMA: ") + lzma::status_text(status));
-  if (out.size() != size) return reject("unpacked size differs from the container's");
-  return std::string(out.begin(), out.end());
+  if (size == 0 || size > kMaxSkinText) {
+    error = UnpackError::size_out_of_range;
+    return 0;
+  }
+  return size;
 }
 
-ParseResult load_skin(std::span<const std::uint8_t> block) {
-  std::string error;
-  const auto text = unpack_skin(block, &error);
-  if (!text) return {std::nullopt, error};
-  return parse_skin_text(*text);
+UnpackError unpack_skin_into(std::span<const std::uint8_t> block, std::span<std::uint8_t> text,
+                             int& lzma_status) {
+  lzma_status = static_cast<int>(lzma::Status::ok);
+  UnpackError error;
+  const std::uint32_t size = container_text_size(block, error);
+  if (size == 0) return error;
+  if (text.size() < size) return UnpackError::size_out_of_range;
+  std::size_t produced = 0;
+  const lzma::Status status =
+      lzma::decode_alone(block.subspan(kContainerHeader), text.first(size), produced);
+  if (status != lzma::Status::ok) {
+    lzma_status = static_cast<int>(status);
+    return UnpackError::lzma;
+  }
+  return produced == size ? UnpackError::none : UnpackError::size_differs;
 }
 
 }  // namespace skinlib

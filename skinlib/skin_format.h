@@ -74,6 +74,37 @@ struct Skin {
 // The largest unpacked text a skin may have: skins are a few kilobytes.
 inline constexpr std::size_t kMaxSkinText = 64 * 1024;
 
+// The library's own path, which allocates nothing: a skin's colours, with its name and title as
+// views into the text they were parsed from.
+struct SkinView {
+  std::string_view name;
+  std::string_view title;
+  std::array<Rgb, kColourCount> colours{};
+};
+
+// Why a text is not a skin: a reason, the line it was found on (0: the text as a whole) and, for a
+// missing colour, its key.
+struct ParseFailure {
+  const char* why = nullptr;
+  std::size_t line = 0;
+  std::string_view key;
+};
+
+// Parses the readable text of a skin; false with `failure` filled when it is not one.
+bool parse_skin_view(std::string_view text, SkinView& skin, ParseFailure& failure);
+
+enum class UnpackError { none, truncated, not_a_container, size_out_of_range, lzma, size_differs };
+
+// The unpacked size a container declares when its header is whole and right (magic, version, a
+// size between 1 and kMaxSkinText); 0 with `error` set otherwise.
+std::uint32_t container_text_size(std::span<const std::uint8_t> block, UnpackError& error);
+
+// Unpacks a container into `text`, which is as large as the container declares; `lzma_status`
+// tells more when the error is UnpackError::lzma.
+UnpackError unpack_skin_into(std::span<const std::uint8_t> block, std::span<std::uint8_t> text,
+                             int& lzma_status);
+
+// The same as texts and whole values, for tools and tests (skin_format_text.cpp).
 struct ParseResult {
   std::optional<Skin> skin;
   std::string error;  // why the skin was rejected, with its line number; empty on success

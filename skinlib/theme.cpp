@@ -1,19 +1,17 @@
 #include "skinlib/theme.h"
 
-#include <cmath>
-
 namespace skinlib {
 
 COLORREF blend(COLORREF a, COLORREF b, double t) {
-  const auto mix = [t](int x, int y) { return static_cast<BYTE>(std::lround(x + (y - x) * t)); };
+  // Both ends lie in 0..255, so adding a half and cutting rounds to the nearest.
+  const auto mix = [t](int x, int y) { return static_cast<BYTE>(x + (y - x) * t + 0.5); };
   return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
              mix(GetBValue(a), GetBValue(b)));
 }
 
-Theme::Theme(Skin skin) : skin_(std::move(skin)) {
+Theme::Theme(const std::array<Rgb, kColourCount>& colours) {
   for (std::size_t i = 0; i < kColourCount; ++i) {
-    const Rgb c = skin_.colours[i];
-    colours_[i] = RGB(c.r, c.g, c.b);
+    colours_[i] = RGB(colours[i].r, colours[i].g, colours[i].b);
   }
   window_brush_.reset(CreateSolidBrush((*this)[Colour::window]));
   edit_brush_.reset(CreateSolidBrush((*this)[Colour::edit]));

@@ -20,6 +20,7 @@ constexpr unsigned kStartPosModelIndex = 4;
 constexpr unsigned kEndPosModelIndex = 14;
 constexpr unsigned kNumFullDistances = 1u << (kEndPosModelIndex >> 1);
 constexpr unsigned kMatchMinLen = 2;
+constexpr unsigned kMaxLiteralBits = 4;  // lc + lp, as parse_properties_byte allows
 
 // The range decoder. Reading past the end of the input sets `truncated` and feeds zeros, so the
 // caller checks the flag once per step instead of after every bit.
@@ -134,6 +135,22 @@ class LengthDecoder {
   BitTree<8> high_;
 };
 
+// The output, written into the caller's buffer. The decoder never writes more than the buffer
+// holds: it stops at the declared size or the limit, and the buffer is at least that large.
+class Output {
+ public:
+  explicit Output(std::span<std::uint8_t> buffer) : buffer_(buffer) {}
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::uint8_t back() const { return buffer_[size_ - 1]; }
+  std::uint8_t operator[](std::size_t i) const { return buffer_[i]; }
+  void push_back(std::uint8_t b) { buffer_[size_++] = b; }
+
+ private:
+  std::span<std::uint8_t> buffer_;
+  std::size_t size_ = 0;
+};
+
 unsigned state_after_literal(unsigned s) {
   return s < 4 ? 0 : (s < 10 ? s - 3 : s - 6);
 }
@@ -149,11 +166,9 @@ unsigned state_after_short_rep(unsigned s) {
 
 class Decoder {
  public:
-  Decoder(const Properties& p, std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
-      : p_(p),
-        rc_(data),
-        out_(out),
-        literal_probs_(std::size_t{0x300} << (p.lc + p.lp), kProbInit) {
+  Decoder(const Properties& p, std::span<const std::uint8_t> data, Output& out)
+      : p_(p), rc_(data), out_(out) {
+    std::fill_n(literal_probs_.begin(), std::size_t{0x300} << (p.lc + p.lp), kProbInit);
     is_match_.fill(kProbInit);
     is_rep_.fill(kProbInit);
     is_rep_g0_.fill(kProbInit);
@@ -285,8 +300,8 @@ class Decoder {
 
   Properties p_;
   RangeDecoder rc_;
-  std::vector<std::uint8_t>& out_;
-  std::vector<Prob> literal_probs_;
+  Output& out_;
+  std::array<Prob, std::size_t{0x300} << kMaxLiteralBits> literal_probs_;
   std::array<Prob, kNumStates << kPosBitsMax> is_match_;
   std::array<Prob, kNumStates> is_rep_;
   std::array<Prob, kNumStates> is_rep_g0_;
@@ -332,36 +347,40 @@ bool parse_properties_byte(std::uint8_t byte, Properties& properties) {
 }
 
 Status decode_raw(const Properties& properties, std::span<const std::uint8_t> data,
-                  std::uint64_t unpacked_size, std::size_t limit, std::vector<std::uint8_t>& out) {
-  out.clear();
+                  std::uint64_t unpacked_size, std::span<std::uint8_t> out, std::size_t& produced) {
+  produced = 0;
   if (properties.lc > 8 || properties.lp > 4 || properties.pb > 4 ||
-      properties.lc + properties.lp > 4) {
+      properties.lc + properties.lp > kMaxLiteralBits) {
     return Status::bad_header;
   }
-  if (unpacked_size != kUnknownSize && unpacked_size > limit) return Status::too_large;
-  // Reserve only what the input can plausibly produce; a lying size costs nothing up front.
-  const std::uint64_t plausible = std::min<std::uint64_t>(
-      unpacked_size == kUnknownSize ? limit : unpacked_size, std::uint64_t{data.size()} * 8 + 64);
-  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(plausible, limit)));
+  if (unpacked_size != kUnknownSize && unpacked_size > out.size()) return Status::too_large;
   Properties p = properties;
   p.dictionary_size = std::max<std::uint32_t>(p.dictionary_size, 1);
-  const Status status = Decoder(p, data, out).run(unpacked_size, limit);
-  if (status != Status::ok) out.clear();
+  Output output(out);
+  const Status status = Decoder(p, data, output).run(unpacked_size, out.size());
+  if (status == Status::ok) produced = output.size();
   return status;
 }
 
-Status decode_alone(std::span<const std::uint8_t> input, std::size_t limit,
-                    std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (input.size() < kAloneHeaderSize) return Status::truncated;
-  Properties properties;
-  if (!parse_properties_byte(input[0], properties)) return Status::bad_header;
+bool parse_alone_header(std::span<const std::uint8_t> input, Properties& properties,
+                        std::uint64_t& unpacked_size) {
+  if (input.size() < kAloneHeaderSize || !parse_properties_byte(input[0], properties)) return false;
   properties.dictionary_size = 0;
   for (int i = 4; i >= 1; --i)
     properties.dictionary_size = (properties.dictionary_size << 8) | input[i];
+  unpacked_size = 0;
+  for (int i = 12; i >= 5; --i) unpacked_size = (unpacked_size << 8) | input[i];
+  return true;
+}
+
+Status decode_alone(std::span<const std::uint8_t> input, std::span<std::uint8_t> out,
+                    std::size_t& produced) {
+  produced = 0;
+  if (input.size() < kAloneHeaderSize) return Status::truncated;
+  Properties properties;
   std::uint64_t size = 0;
-  for (int i = 12; i >= 5; --i) size = (size << 8) | input[i];
-  return decode_raw(properties, input.subspan(kAloneHeaderSize), size, limit, out);
+  if (!parse_alone_header(input, properties, size)) return Status::bad_header;
+  return decode_raw(properties, input.subspan(kAloneHeaderSize), size, out, produced);
 }
 
 }  // namespace skinlib::lzma

@@ -37,14 +37,25 @@ inline constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
 
 // Decodes a whole "alone" stream into `out` (replaced). Produces at most `limit` bytes: a declared
 // size above it is rejected up front, and a stream of unknown size that keeps going is stopped.
-// On any status but ok, `out` holds no meaningful data.
+// On any status but ok, `out` holds no meaningful data. (lzma_decoder_vector.cpp)
 Status decode_alone(std::span<const std::uint8_t> input, std::size_t limit,
                     std::vector<std::uint8_t>& out);
 
 // Decodes the range-coded data that follows the header. `unpacked_size` is kUnknownSize when the
-// stream is closed by an end marker.
+// stream is closed by an end marker. (lzma_decoder_vector.cpp)
 Status decode_raw(const Properties& properties, std::span<const std::uint8_t> data,
                   std::uint64_t unpacked_size, std::size_t limit, std::vector<std::uint8_t>& out);
+
+// The same into a buffer of the caller's, which is also the limit; `produced` tells how much of it
+// holds the output (0 unless ok). Allocates nothing.
+Status decode_alone(std::span<const std::uint8_t> input, std::span<std::uint8_t> out,
+                    std::size_t& produced);
+Status decode_raw(const Properties& properties, std::span<const std::uint8_t> data,
+                  std::uint64_t unpacked_size, std::span<std::uint8_t> out, std::size_t& produced);
+
+// Reads the 13-byte header; false when it is short or its properties are out of range.
+bool parse_alone_header(std::span<const std::uint8_t> input, Properties& properties,
+                        std::uint64_t& unpacked_size);
 
 // Splits the properties byte; false when it is out of range.
 bool parse_properties_byte(std::uint8_t byte, Properties& properties);
