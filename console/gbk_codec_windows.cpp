@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include "app/text/gbk.h"
 #include "console/gbk_codec.h"
 #include "console/wide_text.h"
@@ -7,22 +5,11 @@
 namespace console {
 
 std::wstring utf8_to_wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
+  return app::to_wide(utf8, app::kUtf8CodePage);
 }
 
 std::string wide_to_utf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
+  return app::from_wide(wide, app::kUtf8CodePage);
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {

@@ -2,28 +2,18 @@
 
 #include <string>
 
+#include "app/text/gbk.h"
 #include "console/output.h"
-#include "console/wide_text.h"
 
 namespace console {
 namespace {
 
-constexpr UINT kGbk = 936;
 // WriteConsoleW is safest with moderate pieces.
 constexpr std::size_t kConsolePiece = 8192;
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
-
-std::wstring to_wide(std::string_view bytes, UINT code_page) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, 0, bytes.data(), size, wide.data(), length);
-  return wide;
 }
 
 WriteResult write_console(HANDLE console, std::wstring_view text) {
@@ -55,7 +45,7 @@ WriteResult write_file(HANDLE file, std::string_view bytes) {
 WriteResult write_to(DWORD which, std::string_view bytes, UINT code_page) {
   HANDLE const handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteResult::closed;
-  if (is_console(handle)) return write_console(handle, to_wide(bytes, code_page));
+  if (is_console(handle)) return write_console(handle, app::to_wide(bytes, code_page));
   return write_file(handle, bytes);
 }
 
@@ -64,7 +54,8 @@ WriteResult write_to(DWORD which, std::string_view bytes, UINT code_page) {
 void prepare_standard_streams() {}
 
 WriteResult write_standard_output(std::string_view bytes, Encoding encoding) {
-  return write_to(STD_OUTPUT_HANDLE, bytes, encoding == Encoding::gbk ? kGbk : CP_UTF8);
+  return write_to(STD_OUTPUT_HANDLE, bytes,
+                  encoding == Encoding::gbk ? app::kGbkCodePage : app::kUtf8CodePage);
 }
 
 void write_standard_error(std::string_view utf8) {
