@@ -75,6 +75,8 @@ class BufferedDc {
       SetWindowOrgEx(dc_, rc.left, rc.top, nullptr);
     }
   }
+  // The whole client area of `hwnd`.
+  BufferedDc(HDC target, HWND hwnd) : BufferedDc(target, client_rect(hwnd)) {}
   BufferedDc(const BufferedDc&) = delete;
   BufferedDc& operator=(const BufferedDc&) = delete;
   ~BufferedDc() {
@@ -86,8 +88,15 @@ class BufferedDc {
   }
   // Null only when not even a small bitmap could be made: the paint is then skipped.
   HDC get() const { return dc_; }
+  const RECT& rect() const { return rc_; }
 
  private:
+  static RECT client_rect(HWND hwnd) {
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    return rc;
+  }
+
   HDC target_;
   RECT rc_;
   HDC dc_ = nullptr;
@@ -196,11 +205,10 @@ HBRUSH parent_background(const Theme& theme, HWND hwnd, HDC dc) {
 }  // namespace
 
 void paint_push_button(const Theme& theme, HWND hwnd, HDC target, const MouseState& mouse) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  BufferedDc buffer(target, rc);
+  const BufferedDc buffer(target, hwnd);
   HDC dc = buffer.get();
   if (!dc) return;
+  const RECT& rc = buffer.rect();
   const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
   const bool enabled = IsWindowEnabled(hwnd);
   const bool pressed = (state & BST_PUSHED) != 0;
@@ -237,11 +245,10 @@ void paint_push_button(const Theme& theme, HWND hwnd, HDC target, const MouseSta
 }
 
 void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState& mouse) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  BufferedDc buffer(target, rc);
+  const BufferedDc buffer(target, hwnd);
   HDC dc = buffer.get();
   if (!dc) return;
+  const RECT& rc = buffer.rect();
   FillRect(dc, &rc, parent_background(theme, hwnd, dc));
   const bool enabled = IsWindowEnabled(hwnd);
   const auto check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
@@ -291,11 +298,10 @@ void paint_check_box(const Theme& theme, HWND hwnd, HDC target, const MouseState
 }
 
 void paint_tab_control(const Theme& theme, HWND hwnd, HDC target) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  BufferedDc buffer(target, rc);
+  const BufferedDc buffer(target, hwnd);
   HDC dc = buffer.get();
   if (!dc) return;
+  const RECT& rc = buffer.rect();
   FillRect(dc, &rc, parent_background(theme, hwnd, dc));
 
   const int count = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
@@ -368,11 +374,10 @@ void paint_tab_control(const Theme& theme, HWND hwnd, HDC target) {
 }
 
 void paint_progress_bar(const Theme& theme, HWND hwnd, HDC target) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  BufferedDc buffer(target, rc);
+  const BufferedDc buffer(target, hwnd);
   HDC dc = buffer.get();
   if (!dc) return;
+  const RECT& rc = buffer.rect();
   const COLORREF track = theme[Colour::progress_track];
   if (theme.aero) {
     vertical_gradient(dc, rc, blend(track, kBlack, 0.08), blend(track, kWhite, 0.2));
