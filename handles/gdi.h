@@ -64,8 +64,11 @@ class SelectGuard {
   SelectGuard(const SelectGuard&) = delete;
   SelectGuard& operator=(const SelectGuard&) = delete;
   ~SelectGuard() {
-    if (old_ != nullptr && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+    if (selected()) SelectObject(dc_, old_);
   }
+
+  // False when the object could not be selected (the DC keeps what it had).
+  bool selected() const noexcept { return old_ != nullptr && old_ != HGDI_ERROR; }
 
  private:
   HDC dc_;

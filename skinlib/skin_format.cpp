@@ -78,132 +78,155 @@ std::string_view after(std::string_view s, std::size_t at) {
   return {s.data() + at + 1, s.size() - at - 1};
 }
 
-bool fail(ParseFailure& failure, std::size_t line, const char* why) {
-  failure = {why, line, {}};
-  return false;
-}
+// One pass over the lines of a skin's text, section by section.
+class SkinParser {
+ public:
+  SkinParser(SkinView& skin, ParseFailure* failure) : skin_(skin), failure_(failure) {
+    skin_ = SkinView{};
+  }
+
+  // One line, trimmed, neither empty nor a comment.
+  bool line(std::string_view text, std::size_t line_no) {
+    if (text[0] == '[') return section_header(text, line_no);
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos) return fail(line_no, "expected key = value");
+    const std::string_view key = trim(head(text, eq));
+    const std::string_view value = trim(after(text, eq));
+    switch (section_) {
+      case Section::head:
+        return head_entry(key, value, line_no);
+      case Section::colours:
+        return colour_entry(key, value, line_no);
+      case Section::none:
+        break;
+    }
+    return fail(line_no, "key outside a section");
+  }
+
+  // After the last line: a name, and every colour.
+  bool finish() {
+    if (!seen_name_ || skin_.name.empty()) return fail(0, "the skin has no name");
+    for (std::size_t i = 0; i < kColourCount; ++i) {
+      if (!given_[i]) {
+        if (failure_) *failure_ = {"missing colour", 0, kColourKeys[i]};
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool fail(std::size_t line_no, const char* why) {
+    if (failure_) *failure_ = {why, line_no, {}};
+    return false;
+  }
+
+ private:
+  enum class Section { none, head, colours };
+
+  bool section_header(std::string_view text, std::size_t line_no) {
+    if (text.size() < 2 || text.back() != ']') return fail(line_no, "unclosed section header");
+    const std::string_view name = trim({text.data() + 1, text.size() - 2});
+    bool* seen;
+    if (name == "skin") {
+      section_ = Section::head;
+      seen = &seen_skin_;
+    } else if (name == "colours") {
+      section_ = Section::colours;
+      seen = &seen_colours_;
+    } else {
+      return fail(line_no, "unknown section");
+    }
+    if (*seen) return fail(line_no, "section given twice");
+    *seen = true;
+    return true;
+  }
+
+  bool head_entry(std::string_view key, std::string_view value, std::size_t line_no) {
+    bool* seen;
+    std::string_view* target;
+    if (key == "name") {
+      seen = &seen_name_;
+      target = &skin_.name;
+    } else if (key == "title") {
+      seen = &seen_title_;
+      target = &skin_.title;
+    } else {
+      return fail(line_no, "unknown key in [skin]");
+    }
+    if (*seen) return fail(line_no, "key given twice");
+    if (value.size() > 64 || !printable_utf8(value)) return fail(line_no, "bad text value");
+    *seen = true;
+    *target = value;
+    return true;
+  }
+
+  bool colour_entry(std::string_view key, std::string_view value, std::size_t line_no) {
+    std::size_t index = 0;
+    while (index < kColourCount && kColourKeys[index] != key) ++index;
+    if (index == kColourCount) return fail(line_no, "unknown colour");
+    if (given_[index]) return fail(line_no, "colour given twice");
+    const auto rgb = parse_colour(value);
+    if (!rgb) return fail(line_no, "colour is not #RRGGBB");
+    given_[index] = true;
+    skin_.colours[index] = *rgb;
+    return true;
+  }
+
+  SkinView& skin_;
+  ParseFailure* failure_;
+  Section section_ = Section::none;
+  bool seen_skin_ = false, seen_colours_ = false, seen_name_ = false, seen_title_ = false;
+  std::array<bool, kColourCount> given_{};
+};
 
 }  // namespace
 
-bool parse_skin_view(std::string_view text, SkinView& skin, ParseFailure& failure) {
-  if (text.size() > kMaxSkinText) return fail(failure, 0, "skin text too long");
-  if (text.find('\0') != std::string_view::npos) return fail(failure, 0, "NUL byte in skin text");
+bool parse_skin_view(std::string_view text, SkinView& skin, ParseFailure* failure) {
+  SkinParser parser(skin, failure);
+  if (text.size() > kMaxSkinText) return parser.fail(0, "skin text too long");
+  if (text.find('\0') != std::string_view::npos) return parser.fail(0, "NUL byte in skin text");
   // A UTF-8 byte order mark, as some editors write it.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-
-  enum class Section { none, head, colours } section = Section::none;
-  bool seen_skin = false, seen_colours = false, seen_name = false, seen_title = false;
-  std::array<bool, kColourCount> given{};
-  skin = SkinView{};
-
   std::size_t line_no = 0;
   while (!text.empty()) {
     ++line_no;
     const std::size_t eol = text.find('\n');
-    std::string_view line = trim(head(text, eol));
+    const std::string_view line = trim(head(text, eol));
     text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-
-    if (line[0] == '[') {
-      if (line.size() < 2 || line.back() != ']') {
-        return fail(failure, line_no, "unclosed section header");
-      }
-      const std::string_view name = trim({line.data() + 1, line.size() - 2});
-      bool* seen;
-      if (name == "skin") {
-        section = Section::head;
-        seen = &seen_skin;
-      } else if (name == "colours") {
-        section = Section::colours;
-        seen = &seen_colours;
-      } else {
-        return fail(failure, line_no, "unknown section");
-      }
-      if (*seen) return fail(failure, line_no, "section given twice");
-      *seen = true;
-      continue;
-    }
-
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return fail(failure, line_no, "expected key = value");
-    const std::string_view key = trim(head(line, eq));
-    const std::string_view value = trim(after(line, eq));
-
-    if (section == Section::head) {
-      bool* seen;
-      std::string_view* target;
-      if (key == "name") {
-        seen = &seen_name;
-        target = &skin.name;
-      } else if (key == "title") {
-        seen = &seen_title;
-        target = &skin.title;
-      } else {
-        return fail(failure, line_no, "unknown key in [skin]");
-      }
-      if (*seen) return fail(failure, line_no, "key given twice");
-      if (value.size() > 64 || !printable_utf8(value)) {
-        return fail(failure, line_no, "bad text value");
-      }
-      *seen = true;
-      *target = value;
-    } else if (section == Section::colours) {
-      std::size_t index = 0;
-      while (index < kColourCount && kColourKeys[index] != key) ++index;
-      if (index == kColourCount) return fail(failure, line_no, "unknown colour");
-      if (given[index]) return fail(failure, line_no, "colour given twice");
-      const auto rgb = parse_colour(value);
-      if (!rgb) return fail(failure, line_no, "colour is not #RRGGBB");
-      given[index] = true;
-      skin.colours[index] = *rgb;
-    } else {
-      return fail(failure, line_no, "key outside a section");
-    }
+    if (!parser.line(line, line_no)) return false;
   }
-
-  if (!seen_name || skin.name.empty()) return fail(failure, 0, "the skin has no name");
-  for (std::size_t i = 0; i < kColourCount; ++i) {
-    if (!given[i]) {
-      failure = {"missing colour", 0, kColourKeys[i]};
-      return false;
-    }
-  }
-  return true;
+  return parser.finish();
 }
 
-std::uint32_t container_text_size(std::span<const std::uint8_t> block, UnpackError& error) {
-  error = UnpackError::none;
-  if (block.size() < kContainerHeader) {
-    error = UnpackError::truncated;
-    return 0;
-  }
+std::uint32_t container_text_size(std::span<const std::uint8_t> block, UnpackError* error) {
+  const auto reject = [error](UnpackError why) {
+    if (error) *error = why;
+    return std::uint32_t{0};
+  };
+  if (block.size() < kContainerHeader) return reject(UnpackError::truncated);
   for (std::size_t i = 0; i < sizeof(kMagic); ++i) {
-    if (block[i] != kMagic[i]) {
-      error = UnpackError::not_a_container;
-      return 0;
-    }
+    if (block[i] != kMagic[i]) return reject(UnpackError::not_a_container);
   }
   const std::uint32_t size =
       block[6] | (block[7] << 8) | (block[8] << 16) | (static_cast<std::uint32_t>(block[9]) << 24);
-  if (size == 0 || size > kMaxSkinText) {
-    error = UnpackError::size_out_of_range;
-    return 0;
-  }
+  if (size == 0 || size > kMaxSkinText) return reject(UnpackError::size_out_of_range);
+  if (error) *error = UnpackError::none;
   return size;
 }
 
 UnpackError unpack_skin_into(std::span<const std::uint8_t> block, std::span<std::uint8_t> text,
-                             int& lzma_status) {
-  lzma_status = static_cast<int>(lzma::Status::ok);
-  UnpackError error;
-  const std::uint32_t size = container_text_size(block, error);
+                             int* lzma_status) {
+  if (lzma_status) *lzma_status = static_cast<int>(lzma::Status::ok);
+  UnpackError error = UnpackError::none;
+  const std::uint32_t size = container_text_size(block, &error);
   if (size == 0) return error;
   if (text.size() < size) return UnpackError::size_out_of_range;
   std::size_t produced = 0;
   const lzma::Status status =
       lzma::decode_alone(block.subspan(kContainerHeader), text.first(size), produced);
   if (status != lzma::Status::ok) {
-    lzma_status = static_cast<int>(status);
+    if (lzma_status) *lzma_status = static_cast<int>(status);
     return UnpackError::lzma;
   }
   return produced == size ? UnpackError::none : UnpackError::size_differs;

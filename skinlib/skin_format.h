@@ -90,19 +90,20 @@ struct ParseFailure {
   std::string_view key;
 };
 
-// Parses the readable text of a skin; false with `failure` filled when it is not one.
-bool parse_skin_view(std::string_view text, SkinView& skin, ParseFailure& failure);
+// Parses the readable text of a skin; false when it is not one, with `failure` filled if given.
+bool parse_skin_view(std::string_view text, SkinView& skin, ParseFailure* failure = nullptr);
 
 enum class UnpackError { none, truncated, not_a_container, size_out_of_range, lzma, size_differs };
 
 // The unpacked size a container declares when its header is whole and right (magic, version, a
-// size between 1 and kMaxSkinText); 0 with `error` set otherwise.
-std::uint32_t container_text_size(std::span<const std::uint8_t> block, UnpackError& error);
+// size between 1 and kMaxSkinText); 0 otherwise, with `error` set if given.
+std::uint32_t container_text_size(std::span<const std::uint8_t> block,
+                                  UnpackError* error = nullptr);
 
-// Unpacks a container into `text`, which is as large as the container declares; `lzma_status`
-// tells more when the error is UnpackError::lzma.
+// Unpacks a container into `text`, which is as large as the container declares; `lzma_status`,
+// if given, tells more when the error is UnpackError::lzma.
 UnpackError unpack_skin_into(std::span<const std::uint8_t> block, std::span<std::uint8_t> text,
-                             int& lzma_status);
+                             int* lzma_status = nullptr);
 
 // The same as texts and whole values, for tools and tests (skin_format_text.cpp).
 struct ParseResult {

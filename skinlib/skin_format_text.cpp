@@ -10,7 +10,7 @@ namespace skinlib {
 ParseResult parse_skin_text(std::string_view text) {
   SkinView view;
   ParseFailure failure;
-  if (!parse_skin_view(text, view, failure)) {
+  if (!parse_skin_view(text, view, &failure)) {
     std::string error = failure.line ? "line " + std::to_string(failure.line) + ": " : "";
     error += failure.why;
     if (!failure.key.empty()) error += " " + std::string(failure.key);
@@ -25,10 +25,10 @@ std::optional<std::string> unpack_skin(std::span<const std::uint8_t> block, std:
     return std::nullopt;
   };
   UnpackError problem;
-  const std::uint32_t size = container_text_size(block, problem);
+  const std::uint32_t size = container_text_size(block, &problem);
   std::vector<std::uint8_t> text(size);
   int lzma_status = 0;
-  if (size != 0) problem = unpack_skin_into(block, text, lzma_status);
+  if (size != 0) problem = unpack_skin_into(block, text, &lzma_status);
   switch (problem) {
     case UnpackError::none:
       return std::string(text.begin(), text.end());

@@ -20,6 +20,7 @@
 #include "skinlib/library_state.h"
 #include "skinlib/skin_format.h"
 #include "skinlib/skinned_window.h"
+#include "skinlib/system.h"
 #include "skinlib/theme.h"
 
 namespace skinlib {
@@ -81,6 +82,7 @@ enum AttachResult : int {
   kBadSkin = 3,     // the block is not a whole, valid skin
   kNoHook = 4,      // the windows created later could not be followed
   kFailure = 5,     // anything else, out of memory included
+  kTooLarge = 6,    // the block is larger than any skin
 };
 
 bool hook_thread(DWORD thread) {
@@ -99,30 +101,24 @@ int attach(const unsigned char* data, std::int32_t size) {
   // The largest container worth reading: a skin's text is at most kMaxSkinText and packs smaller.
   constexpr std::int32_t kMaxBlock = 4 * 1024 * 1024;
   if (!data || size <= 0) return kNoSkin;
-  if (size > kMaxBlock || !readable(data, static_cast<std::size_t>(size))) return kUnreadable;
+  if (size > kMaxBlock) return kTooLarge;
+  if (!readable(data, static_cast<std::size_t>(size))) return kUnreadable;
   const std::span<const std::uint8_t> block(data, static_cast<std::size_t>(size));
-  UnpackError error;
-  const std::uint32_t text_size = container_text_size(block, error);
+  const std::uint32_t text_size = container_text_size(block);
   if (text_size == 0) return kBadSkin;
   const std::unique_ptr<std::uint8_t[]> text(new (std::nothrow) std::uint8_t[text_size]);
   if (!text) return kFailure;
-  int lzma_status = 0;
-  if (unpack_skin_into(block, {text.get(), text_size}, lzma_status) != UnpackError::none) {
-    return kBadSkin;
-  }
+  if (unpack_skin_into(block, {text.get(), text_size}) != UnpackError::none) return kBadSkin;
   SkinView skin;
-  ParseFailure failure;
-  if (!parse_skin_view({reinterpret_cast<const char*>(text.get()), text_size}, skin, failure)) {
+  if (!parse_skin_view({reinterpret_cast<const char*>(text.get()), text_size}, skin)) {
     return kBadSkin;
   }
 
-  LibraryState& lib = library();
   std::unique_ptr<Theme> theme(new (std::nothrow) Theme(skin.colours));
   if (!theme) return kFailure;
-  theme->aero = lib.aero;
   const DWORD thread = GetCurrentThreadId();
   if (!hook_thread(thread)) return kNoHook;
-  lib.theme = std::move(theme);
+  replace_theme(std::move(theme));
   EnumThreadWindows(thread, skin_top_level, 0);
   redraw_thread_windows();
   return kAttached;
@@ -135,6 +131,7 @@ void detach_all() {
   lib.hook_count = 0;
   unskin_all_windows();
   lib.theme.reset();
+  release_system_libraries();
 }
 
 }  // namespace
@@ -163,10 +160,7 @@ int __stdcall SkinH_AttachRes(const unsigned char* data, std::int32_t size,
 int __stdcall SkinH_SetAero(std::int32_t on) {
   skinlib::LibraryState& lib = skinlib::library();
   lib.aero = on != 0;
-  if (lib.theme) {
-    lib.theme->aero = lib.aero;
-    skinlib::redraw_thread_windows();
-  }
+  if (lib.theme) skinlib::redraw_thread_windows();
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "skinlib/skinned_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <memory>
 #include <new>
@@ -8,6 +9,7 @@
 #include "handles/gdi.h"
 #include "skinlib/library_state.h"
 #include "skinlib/paint.h"
+#include "skinlib/system.h"
 
 namespace skinlib {
 
@@ -62,11 +64,14 @@ void forget(Record* record) {
   }
 }
 
-// Back to the window's own procedure, if the library's is still the one in front.
-void restore_own_procedure(const Record& r) {
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(r.hwnd, GWLP_WNDPROC)) == window_procedure) {
-    SetWindowLongPtrW(r.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(r.own));
+// Back to the window's own procedure, if the library's is still the one in front; false when
+// another was put in front of it since.
+bool restore_own_procedure(const Record& r) {
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(r.hwnd, GWLP_WNDPROC)) != window_procedure) {
+    return false;
   }
+  SetWindowLongPtrW(r.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(r.own));
+  return true;
 }
 
 LRESULT call_own(const Record& r, UINT msg, WPARAM wp, LPARAM lp) {
@@ -95,10 +100,13 @@ bool is_colour_question(UINT msg) {
          msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
 }
 
-// The program's own answer stands unless it is the system look.
-LRESULT answer_colour(const Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp) {
+// The program's own answer stands unless it is the system look. The skin is read after the
+// program's handler, which may have attached another.
+LRESULT answer_colour(const Record& r, UINT msg, WPARAM wp, LPARAM lp) {
   const LRESULT answer = call_own(r, msg, wp, lp);
-  if (!is_system_look(reinterpret_cast<HBRUSH>(answer))) return answer;
+  const Theme* const now = current_theme();
+  if (now == nullptr || !is_system_look(reinterpret_cast<HBRUSH>(answer))) return answer;
+  const Theme& theme = *now;
   HDC dc = reinterpret_cast<HDC>(wp);
   if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) {
     SetTextColor(dc, theme[Colour::edit_text]);
@@ -110,7 +118,7 @@ LRESULT answer_colour(const Record& r, const Theme& theme, UINT msg, WPARAM wp, 
   return reinterpret_cast<LRESULT>(theme.window_brush());
 }
 
-// ---- Containers: top-level windows and other windows that hold controls ----
+// ---- The program's own windows and dialogs: backgrounds, colour answers, frame and caption ----
 
 bool class_brush_is_button_face(HWND hwnd) {
   const auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND));
@@ -124,31 +132,55 @@ bool skinned_caption(HWND hwnd) {
   return caption_layout(hwnd, layout);
 }
 
+// The frame in the attached skin, as it is now: a handler of the program may have attached
+// another skin (or the library may have let go of its windows) during the call just made.
+void repaint_frame(const Record& r, bool close_pressed) {
+  if (r.destroyed) return;
+  if (const Theme* theme = current_theme()) {
+    paint_frame(look_of(*theme, r.hwnd), r.hwnd, r.active, close_pressed);
+  }
+}
+
+// Where the cursor is over the skinned caption of `hwnd`: the close box as drawn, the rest of the
+// band as caption; 0 outside the band (the system's answer stands there).
+LRESULT hit_caption(HWND hwnd, POINT screen) {
+  CaptionLayout layout;
+  if (!caption_layout(hwnd, layout)) return 0;
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  const POINT at{screen.x - window.left, screen.y - window.top};
+  if (PtInRect(&layout.close_box, at)) return HTCLOSE;
+  if (PtInRect(&layout.caption, at)) return HTCAPTION;
+  return 0;
+}
+
+bool cursor_on_close_box(HWND hwnd) {
+  POINT pt;
+  return GetCursorPos(&pt) && hit_caption(hwnd, pt) == HTCLOSE;
+}
+
 // The close box of a skinned caption, held down: follows the mouse until the button is released
-// and closes the window if it is released over the box.
-void track_close_box(const Theme& theme, Record& r) {
+// and closes the window if it is released over the box. A quit met meanwhile is posted again for
+// the loop that waits for it, and the window stays.
+void track_close_box(Record& r) {
   const HWND hwnd = r.hwnd;
-  const auto inside = [hwnd] {
-    CaptionLayout layout;
-    if (!caption_layout(hwnd, layout)) return false;
-    POINT pt;
-    GetCursorPos(&pt);
-    RECT window;
-    GetWindowRect(hwnd, &window);
-    pt.x -= window.left;
-    pt.y -= window.top;
-    return PtInRect(&layout.close_box, pt) != FALSE;
-  };
   bool pressed = true;
-  paint_frame(theme, hwnd, r.active, pressed);
+  repaint_frame(r, pressed);
   SetCapture(hwnd);
   MSG msg;
-  while (GetCapture() == hwnd && GetMessageW(&msg, nullptr, 0, 0)) {
-    if (msg.message == WM_LBUTTONUP) break;
+  bool quit = false;
+  while (GetCapture() == hwnd) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      quit = true;
+      break;
+    }
+    if (got == -1 || msg.message == WM_LBUTTONUP) break;
     if (msg.message == WM_MOUSEMOVE) {
-      if (inside() != pressed) {
+      if (cursor_on_close_box(hwnd) != pressed) {
         pressed = !pressed;
-        paint_frame(theme, hwnd, r.active, pressed);
+        repaint_frame(r, pressed);
       }
       continue;
     }
@@ -157,12 +189,13 @@ void track_close_box(const Theme& theme, Record& r) {
   }
   if (GetCapture() == hwnd) ReleaseCapture();
   if (!IsWindow(hwnd)) return;
-  const bool close = inside();
-  paint_frame(theme, hwnd, r.active, false);
+  const bool close = !quit && cursor_on_close_box(hwnd);
+  repaint_frame(r, false);
   if (close) SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-bool container(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool program_window(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp,
+                    LRESULT& result) {
   switch (msg) {
     case WM_ERASEBKGND:
       // A class that erases in button face erases in the skin's window colour instead.
@@ -174,20 +207,24 @@ bool container(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp, LR
         return true;
       }
       return false;
+    case WM_NCHITTEST:
+      // The close box is where the skin draws it, whatever the system's caption metrics.
+      result = hit_caption(r.hwnd, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return result != 0;
     case WM_NCPAINT:
       if (!skinned_caption(r.hwnd)) return false;
-      paint_frame(theme, r.hwnd, r.active, false);
+      paint_frame(look_of(theme, r.hwnd), r.hwnd, r.active, false);
       result = 0;
       return true;
     case WM_NCACTIVATE:
       if (!skinned_caption(r.hwnd)) return false;
       r.active = wp != FALSE;
       result = call_own(r, msg, wp, -1);  // -1: the system draws no caption now
-      paint_frame(theme, r.hwnd, r.active, false);
+      repaint_frame(r, false);
       return true;
     case WM_NCLBUTTONDOWN:
       if (wp == HTCLOSE && skinned_caption(r.hwnd)) {
-        track_close_box(theme, r);
+        track_close_box(r);
         result = 0;
         return true;
       }
@@ -202,7 +239,7 @@ bool container(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp, LR
       // The system draws its caption again for these: the skin's goes back over it.
       if (!skinned_caption(r.hwnd)) return false;
       result = call_own(r, msg, wp, lp);
-      if (!r.destroyed && skinned_caption(r.hwnd)) paint_frame(theme, r.hwnd, r.active, false);
+      if (skinned_caption(r.hwnd)) repaint_frame(r, false);
       return true;
     default:
       return false;
@@ -211,13 +248,13 @@ bool container(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp, LR
 
 // ---- Controls whose face the library paints: push buttons, check boxes, tabs, progress bars ----
 
-using PaintFace = void (*)(const Theme&, HWND, HDC, const MouseState&);
+using PaintFace = void (*)(const Look&, HWND, HDC, const MouseState&);
 
-void paint_tab(const Theme& theme, HWND hwnd, HDC dc, const MouseState&) {
-  paint_tab_control(theme, hwnd, dc);
+void paint_tab(const Look& look, HWND hwnd, HDC dc, const MouseState&) {
+  paint_tab_control(look, hwnd, dc);
 }
-void paint_progress(const Theme& theme, HWND hwnd, HDC dc, const MouseState&) {
-  paint_progress_bar(theme, hwnd, dc);
+void paint_progress(const Look& look, HWND hwnd, HDC dc, const MouseState&) {
+  paint_progress_bar(look, hwnd, dc);
 }
 
 // The messages after which the system's button has drawn itself at once, outside WM_PAINT. The
@@ -265,16 +302,16 @@ bool self_painted(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp,
       // reaches into the page: it is painted whole.
       if constexpr (face == paint_tab) InvalidateRect(r.hwnd, nullptr, FALSE);
       if (wp) {
-        face(theme, r.hwnd, reinterpret_cast<HDC>(wp), r.mouse);
+        face(look_of(theme, r.hwnd), r.hwnd, reinterpret_cast<HDC>(wp), r.mouse);
       } else {
         const handles::PaintDc dc(r.hwnd);
-        if (dc) face(theme, r.hwnd, dc.get(), r.mouse);
+        if (dc) face(look_of(theme, r.hwnd), r.hwnd, dc.get(), r.mouse);
       }
       result = 0;
       return true;
     }
     case WM_PRINTCLIENT:
-      face(theme, r.hwnd, reinterpret_cast<HDC>(wp), r.mouse);
+      face(look_of(theme, r.hwnd), r.hwnd, reinterpret_cast<HDC>(wp), r.mouse);
       result = 0;
       return true;
     case WM_ERASEBKGND:
@@ -323,14 +360,16 @@ bool self_painted(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp,
 bool edit_box(Record& r, const Theme& theme, UINT msg, WPARAM, LPARAM, LRESULT& result) {
   if (msg != WM_NCPAINT) return false;
   const COLORREF inner = IsWindowEnabled(r.hwnd) ? theme[Colour::edit] : theme[Colour::window];
-  if (!paint_control_border(theme, r.hwnd, inner)) return false;
+  if (!paint_control_border(look_of(theme, r.hwnd), r.hwnd, inner)) return false;
   result = 0;
   return true;
 }
 
 bool progress_bar(Record& r, const Theme& theme, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg == WM_NCPAINT) {
-    if (!paint_control_border(theme, r.hwnd, theme[Colour::progress_track])) return false;
+    if (!paint_control_border(look_of(theme, r.hwnd), r.hwnd, theme[Colour::progress_track])) {
+      return false;
+    }
     result = 0;
     return true;
   }
@@ -359,8 +398,16 @@ Handler button_handler(HWND hwnd) {
   return left_alone;  // radio buttons, group boxes: the system draws them, in the skin's colours
 }
 
-// The handler for a window's kind, or null for windows left alone: labels need none (their parent
-// colours them), and system windows such as IME and menus must not be touched.
+// Classes that the program's executable registered itself, as opposed to those of Windows, of an
+// input method or of any other module in the process.
+bool registered_by_program(HWND hwnd) {
+  return reinterpret_cast<HMODULE>(GetClassLongPtrW(hwnd, GCLP_HMODULE)) ==
+         GetModuleHandleW(nullptr);
+}
+
+// The handler for a window of a class the library knows how to draw, or null: labels need none
+// (their parent colours them), and a class the library does not know (an input method's windows,
+// menus, tooltips, another module's windows) is never touched.
 Handler handler_for(HWND hwnd) {
   wchar_t cls[64] = {};
   if (!GetClassNameW(hwnd, cls, 64)) return nullptr;
@@ -368,16 +415,33 @@ Handler handler_for(HWND hwnd) {
   if (is_class(cls, L"Edit")) return edit_box;
   if (is_class(cls, WC_TABCONTROLW)) return self_painted<paint_tab, false>;
   if (is_class(cls, PROGRESS_CLASSW)) return progress_bar;
-  for (const wchar_t* untouched : {L"Static", L"IME", L"MSCTFIME UI", TOOLTIPS_CLASSW, L"#32768",
-                                   L"ComboLBox", L"ScrollBar", L"Message"}) {
-    if (is_class(cls, untouched)) return nullptr;
-  }
-  return container;
+  if (is_class(cls, L"#32770") || registered_by_program(hwnd)) return program_window;
+  return nullptr;
+}
+
+// A window whose procedure was replaced again after the library's calls the library's through
+// that one and cannot be given back its own at unload: the library's code must then stay, for as
+// long as the process runs.
+void pin_module() {
+  LibraryState& lib = library();
+  if (lib.pinned) return;
+  HMODULE self = nullptr;
+  lib.pinned = GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+      reinterpret_cast<const wchar_t*>(reinterpret_cast<void*>(&pin_module)), &self) != FALSE;
+}
+
+void free_retired_themes() {
+  LibraryState& lib = library();
+  // One by one: a long list must not free itself recursively.
+  while (lib.retired) lib.retired = std::move(lib.retired->next_retired);
 }
 
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Record* const r = find(hwnd);
   if (r == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);  // not reached: records go last
+  LibraryState& lib = library();
+  ++lib.calls_under_way;
   ++r->calls;
   LRESULT result = 0;
   bool answered = false;
@@ -386,7 +450,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     r->destroyed = true;
   } else if (const Theme* theme = current_theme()) {
     if (is_colour_question(msg)) {
-      result = answer_colour(*r, *theme, msg, wp, lp);
+      result = answer_colour(*r, msg, wp, lp);
       answered = true;
     } else {
       answered = r->handler(*r, *theme, msg, wp, lp, result);
@@ -399,6 +463,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     InvalidateRect(hwnd, nullptr, TRUE);
   }
   if (--r->calls == 0 && r->destroyed) forget(r);
+  if (--lib.calls_under_way == 0) free_retired_themes();
   return result;
 }
 
@@ -409,6 +474,15 @@ LibraryState::~LibraryState() = default;
 
 const Theme* current_theme() {
   return library().theme.get();
+}
+
+void replace_theme(std::unique_ptr<Theme> theme) {
+  LibraryState& lib = library();
+  if (lib.theme && lib.calls_under_way > 0) {
+    lib.theme->next_retired = std::move(lib.retired);
+    lib.retired = std::move(lib.theme);
+  }
+  lib.theme = std::move(theme);
 }
 
 void skin_window(HWND hwnd) {
@@ -425,6 +499,7 @@ void skin_window(HWND hwnd) {
   record->own = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window_procedure)));
   if (record->own == nullptr) return;
+  if (handler == program_window && has_drawn_caption(hwnd)) set_frame_drawn_by_library(hwnd, true);
   LibraryState& lib = library();
   record->next = std::move(lib.windows);
   lib.windows = std::move(record);
@@ -432,12 +507,25 @@ void skin_window(HWND hwnd) {
 
 void unskin_all_windows() {
   LibraryState& lib = library();
-  for (Record* r = lib.windows.get(); r; r = r->next.get()) {
-    if (IsWindow(r->hwnd)) restore_own_procedure(*r);
-  }
   lib.last_found = nullptr;
-  // Freed one by one: a long list must not free itself recursively.
-  while (lib.windows) lib.windows = std::move(lib.windows->next);
+  // Each record goes unless its window still calls the library's procedure through another that
+  // was put in front of it later: that one keeps its record, and the module stays loaded.
+  std::unique_ptr<Record> kept;
+  while (std::unique_ptr<Record> r = std::move(lib.windows)) {
+    lib.windows = std::move(r->next);
+    if (!IsWindow(r->hwnd)) continue;
+    if (restore_own_procedure(*r)) {
+      if (r->handler == program_window && has_drawn_caption(r->hwnd)) {
+        set_frame_drawn_by_library(r->hwnd, false);
+      }
+      continue;
+    }
+    pin_module();
+    r->next = std::move(kept);
+    kept = std::move(r);
+  }
+  lib.windows = std::move(kept);
+  free_retired_themes();
   release_paint_cache();
 }
 

@@ -9,11 +9,12 @@
 namespace skinlib {
 
 // Puts the library's window procedure in front of a window's own, unless the window is of a
-// kind that needs none (labels, system windows) or is skinned already.
+// class the library does not draw (labels, which their parent colours; any class it does not
+// know) or is skinned already.
 void skin_window(HWND hwnd);
 
 // Puts every skinned window back on its own procedure and forgets the records: before the
-// library's code goes away.
+// library's code goes away. A window that cannot be put back keeps its record and the module.
 void unskin_all_windows();
 
 // The theme that the skinned windows are drawn in; null draws them in the system look.

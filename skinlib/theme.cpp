@@ -1,5 +1,7 @@
 #include "skinlib/theme.h"
 
+#include "skinlib/system.h"
+
 namespace skinlib {
 
 COLORREF blend(COLORREF a, COLORREF b, double t) {
@@ -15,12 +17,19 @@ Theme::Theme(const std::array<Rgb, kColourCount>& colours) {
   }
   window_brush_.reset(CreateSolidBrush((*this)[Colour::window]));
   edit_brush_.reset(CreateSolidBrush((*this)[Colour::edit]));
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    metrics.lfCaptionFont.lfWeight = FW_BOLD;
-    caption_font_.reset(CreateFontIndirectW(&metrics.lfCaptionFont));
+}
+
+HFONT Theme::caption_font(UINT dpi) const {
+  for (const CaptionFont& made : caption_fonts_) {
+    if (made.dpi == dpi && made.font) return made.font.get();
   }
+  NONCLIENTMETRICSW metrics;
+  if (!nonclient_metrics(dpi, metrics)) return nullptr;
+  metrics.lfCaptionFont.lfWeight = FW_BOLD;
+  CaptionFont& slot = caption_fonts_[next_font_++ % std::size(caption_fonts_)];
+  slot.dpi = dpi;
+  slot.font.reset(CreateFontIndirectW(&metrics.lfCaptionFont));
+  return slot.font.get();
 }
 
 }  // namespace skinlib

@@ -15,6 +15,7 @@
 #include <cwchar>
 
 #include "data/embedded_binary.h"
+#include "tests/skinlib/tab_pages.h"
 
 namespace {
 
@@ -107,13 +108,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
                           340, 30, 372, 270);
   HWND tab = child(main, WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, 0, 0, 0, 352, 216);
-  const wchar_t* tabs[] = {L"单姓", L"复姓", L"指定姓氏", L"武侠名"};
-  for (int i = 0; i < 4; ++i) {
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(tabs[i]);
-    SendMessageW(tab, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-  }
+  skin_test::add_tabs(tab);
   SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
   child(tab, L"Static", L"生成名字", SS_LEFT | SS_CENTERIMAGE, 0, 8, 72, 48, 24);
   child(tab, L"Static", L"指定姓氏", SS_LEFT | SS_CENTERIMAGE, 0, 8, 32, 48, 24);

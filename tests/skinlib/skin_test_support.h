@@ -14,6 +14,7 @@
 
 #include "data/embedded_binary.h"
 #include "skinlib/skin_format.h"
+#include "tests/skinlib/tab_pages.h"
 
 namespace skin_test {
 
@@ -82,13 +83,7 @@ struct TestWindow {
     SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(progress, PBM_SETRANGE32, 0, 100);
     SendMessageW(progress, PBM_SETPOS, 50, 0);
-    const wchar_t* tabs[] = {L"单姓", L"复姓", L"指定姓氏", L"武侠名"};
-    for (int i = 0; i < 4; ++i) {
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = const_cast<wchar_t*>(tabs[i]);
-      SendMessageW(tab, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    }
+    add_tabs(tab);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     settle();

@@ -87,28 +87,35 @@ TEST_F(SkinLibrary, NullAndBadBlocksKeepTheSystemLook) {
     b.at(at) = value;
     return b;
   };
-  const std::pair<const char*, Bytes> cases[] = {
-      {"truncated", Bytes(good.begin(), good.end() - 7)},
-      {"header only", Bytes(good.begin(), good.begin() + 10)},
-      {"wrong magic", with(0, 'X')},
-      {"wrong version", with(5, 0x07)},
-      {"size says more", with(6, static_cast<unsigned char>(good[6] + 1))},
-      {"size says less", with(6, static_cast<unsigned char>(good[6] - 1))},
-      {"size huge", with(9, 0x7F)},
-      {"corrupt stream",
-       with(good.size() / 2, static_cast<unsigned char>(good[good.size() / 2] ^ 0x3C))},
-      {"bad LZMA properties", with(10, 0xFF)},
+  const Bytes truncated(good.begin(), good.end() - 7), header_only(good.begin(), good.begin() + 10),
+      wrong_magic = with(0, 'X'), wrong_version = with(5, 0x07),
+      size_says_more = with(6, static_cast<unsigned char>(good[6] + 1)),
+      size_says_less = with(6, static_cast<unsigned char>(good[6] - 1)), size_huge = with(9, 0x7F),
+      corrupt_stream =
+          with(good.size() / 2, static_cast<unsigned char>(good[good.size() / 2] ^ 0x3C)),
+      bad_properties = with(10, 0xFF);
+  const auto whole = [](const Bytes& b) { return std::pair(b.data(), std::int32_t(b.size())); };
+  const std::pair<const char*, std::pair<const unsigned char*, std::int32_t>> cases[] = {
+      {"no data", {nullptr, 0}},
+      {"no data with a size", {nullptr, 13192}},
+      {"negative size", {good.data(), -1}},
+      {"no bytes", {good.data(), 0}},
+      // An address that cannot be read is refused, not touched.
+      {"unreadable address", {reinterpret_cast<const unsigned char*>(std::uintptr_t{16}), 4096}},
+      {"truncated", whole(truncated)},
+      {"header only", whole(header_only)},
+      {"wrong magic", whole(wrong_magic)},
+      {"wrong version", whole(wrong_version)},
+      {"size says more", whole(size_says_more)},
+      {"size says less", whole(size_says_less)},
+      {"size huge", whole(size_huge)},
+      {"corrupt stream", whole(corrupt_stream)},
+      {"bad LZMA properties", whole(bad_properties)},
   };
   TestWindow w;
-  EXPECT_NE(lib_.attach(nullptr, 0, "", 0, 0, 0), 0);
-  EXPECT_NE(lib_.attach(nullptr, 13192, "", 0, 0, 0), 0);
-  EXPECT_NE(lib_.attach(good.data(), -1, "", 0, 0, 0), 0);
-  EXPECT_NE(lib_.attach(good.data(), 0, "", 0, 0, 0), 0);
-  // An address that cannot be read is refused, not touched.
-  EXPECT_NE(
-      lib_.attach(reinterpret_cast<const unsigned char*>(std::uintptr_t{16}), 4096, "", 0, 0, 0),
-      0);
-  for (const auto& [why, bytes] : cases) EXPECT_NE(attach(bytes), 0) << why;
+  for (const auto& [why, data] : cases) {
+    EXPECT_NE(lib_.attach(data.first, data.second, "", 0, 0, 0), 0) << why;
+  }
   EXPECT_EQ(lib_.aero(1), 0);
   settle();
   expect_system_look(w);
