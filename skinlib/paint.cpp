@@ -359,8 +359,8 @@ void paint_caption_band(const Look& look, HWND hwnd, HDC dc, const CaptionLayout
                (IsRectEmpty(&layout.close_box) ? band.right : layout.close_box.left) - look.px(4),
                band.bottom};
   const HFONT caption_font = look.theme.caption_font(look.dpi);
-  SelectGuard font(dc, caption_font ? static_cast<HGDIOBJ>(caption_font)
-                                    : GetStockObject(DEFAULT_GUI_FONT));
+  SelectGuard font(
+      dc, caption_font ? static_cast<HGDIOBJ>(caption_font) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   const COLORREF text = look[Colour::caption_text];
   SetTextColor(dc, active ? text : blend(text, caption_colour, 0.15));

@@ -426,9 +426,10 @@ void pin_module() {
   LibraryState& lib = library();
   if (lib.pinned) return;
   HMODULE self = nullptr;
-  lib.pinned = GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-      reinterpret_cast<const wchar_t*>(reinterpret_cast<void*>(&pin_module)), &self) != FALSE;
+  lib.pinned =
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                         reinterpret_cast<const wchar_t*>(reinterpret_cast<void*>(&pin_module)),
+                         &self) != FALSE;
 }
 
 void free_retired_themes() {
