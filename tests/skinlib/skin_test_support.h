@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,17 @@ using Bytes = std::vector<unsigned char>;
 using skinlib::Colour;
 
 inline constexpr wchar_t kClass[] = L"SkinLibTestWindow";
+
+// What a test adds to the own procedure of its windows (kClass), ahead of DefWindowProcW.
+inline std::function<void(HWND, UINT)>& own_handler() {
+  static std::function<void(HWND, UINT)> handler;
+  return handler;
+}
+
+inline LRESULT CALLBACK test_window_procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (own_handler()) own_handler()(hwnd, msg);
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
 
 // The first bytes of a stdcall function's name-mangled-free export must be callable as declared.
 struct Library {
@@ -131,6 +144,8 @@ class Capture {
     ClientToScreen(hwnd, &pt);
     return pixel(pt.x - origin_.x, pt.y - origin_.y);
   }
+  int width() const { return width_; }
+  int height() const { return height_; }
   // The pixel at a point of the captured window itself, frame included.
   COLORREF pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
@@ -250,6 +265,38 @@ inline void expect_skinned(const TestWindow& w, const skinlib::Skin& skin, bool 
   }
 }
 
+// The close box as a flat skin draws it: the box of pixels in the right half of the caption band
+// that are not the caption's colour, in window coordinates.
+inline RECT drawn_close_box(HWND window) {
+  const Capture shot(window);
+  RECT window_rc;
+  GetWindowRect(window, &window_rc);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  const int border = client.x - window_rc.left, band_bottom = client.y - window_rc.top;
+  const COLORREF caption = shot.pixel(shot.width() / 2, (border + band_bottom) / 2);
+  RECT box{shot.width(), shot.height(), 0, 0};
+  for (int y = border; y < band_bottom; ++y) {
+    for (int x = shot.width() / 2; x < shot.width() - border; ++x) {
+      if (shot.pixel(x, y) == caption) continue;
+      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+             std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+    }
+  }
+  return box;
+}
+
+// A click of the left button at a point of the screen, as the mouse gives it.
+inline void click_at(POINT screen) {
+  SetCursorPos(screen.x, screen.y);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+  settle();
+}
+
 inline void expect_system_look(const TestWindow& w) {
   const Capture shot(w.window);
   RECT client;
@@ -267,7 +314,7 @@ class SkinLibrary : public testing::Test {
     InitCommonControlsEx(&icc);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = test_window_procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -287,6 +334,7 @@ class SkinLibrary : public testing::Test {
     ASSERT_NE(lib_.aero, nullptr);
   }
   void TearDown() override {
+    own_handler() = nullptr;
     if (lib_.module) FreeLibrary(lib_.module);
   }
 
