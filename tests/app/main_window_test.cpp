@@ -54,7 +54,9 @@ class MainWindowTest : public shell_test::ShellTest {
     ASSERT_TRUE(window.open());
   }
   HWND control(int control_id) const { return window.control(control_id); }
-  std::string text(int control_id) const { return app::window_text(control(control_id)); }
+  std::string text(int control_id) const {
+    return text::wide_to_gbk(app::window_text_wide(control(control_id)));
+  }
   void show_page(int page) { shell_test::click_tab(control(id::选择), page); }
 
   app::主窗口 window;
@@ -64,7 +66,7 @@ constexpr int kEditBoxes[] = {id::单姓生成框, id::复姓生成框, id::生�
 
 TEST_F(MainWindowTest, OpensAsItsFormSays) {
   HWND const hwnd = window.hwnd();
-  EXPECT_EQ(app::window_text(hwnd), "柳汀墨阙自动取名程序");
+  EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(hwnd)), "柳汀墨阙自动取名程序");
   shell_test::expect_outer_size_centred(hwnd, 222, 229);
   const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
@@ -108,7 +110,7 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
     EXPECT_EQ(r.right - r.left, row.width);
     EXPECT_EQ(r.bottom - r.top, row.height);
     if (row.kind != app::ControlKind::tab_control) {
-      EXPECT_EQ(app::window_text(c), row.text);
+      EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(c)), row.text);
     }
     EXPECT_EQ(SendMessageW(c, WM_GETFONT, 0, 0), static_cast<LRESULT>(default_font));
     EXPECT_EQ((GetWindowLongW(c, GWL_STYLE) & WS_TABSTOP) != 0, row.tab_stop);
