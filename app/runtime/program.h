@@ -4,8 +4,8 @@
 //
 // How the program uses it (program entry, in this order):
 //   app::Program program;                      // run directory made current, tool window made
-//   names::创建名表();
-//   program.register_exit_cleanup(&names::释放名表);
+//   app::名字状态().创建名表();
+//   program.register_exit_cleanup(...);        // releases the lists
 //   first_window.open();                       // an ordinary window; see Window in window.h
 //   program.run_message_loop();                // until the last open window is destroyed
 //   program.shutdown();                        // handlers stop, clean-up, releases, tool window

@@ -58,7 +58,7 @@ class MainWindowCreations {
 int g_cleanups = 0;
 void counting_cleanup() {
   ++g_cleanups;
-  names::释放名表();
+  app::名字状态().释放名表();
 }
 
 // The union of the picture's runs, built rectangle by rectangle.
