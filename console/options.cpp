@@ -45,12 +45,12 @@ std::optional<std::uint32_t> number(std::string_view option, std::string_view te
   const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
   if (!digits_only || (fault != std::errc() && fault != std::errc::result_out_of_range) ||
       stop != end) {
-    error = std::string(option) + " needs a whole number, not '" + std::string(text) + "'";
+    error = std::string(option) + " needs a whole number, not '" + shown(text) + "'";
     return std::nullopt;
   }
   if (fault == std::errc::result_out_of_range || value < low || value > high) {
     error = std::string(option) + " must be between " + std::to_string(low) + " and " +
-            std::to_string(high) + ", not " + std::string(text);
+            std::to_string(high) + ", not " + shown(text);
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(value);
@@ -65,7 +65,7 @@ std::string check_surname(std::string_view surname) {
            " characters, not " + std::to_string(characters->size());
   }
   for (const char32_t c : *characters) {
-    if (c < 0x20 || c == 0x7F)
+    if (is_control_character(c))
       return "the surname holds a control character (" + code_point_name(c) + ")";
   }
   return {};
@@ -131,8 +131,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     bool known = false;
     for (const std::string_view name : kWithValue) known = known || name == option;
     if (!known) {
-      if (argument.starts_with("-")) return fail("unknown option '" + std::string(argument) + "'");
-      return fail("unexpected argument '" + std::string(argument) + "'");
+      if (argument.starts_with("-")) return fail("unknown option '" + shown(argument) + "'");
+      return fail("unexpected argument '" + shown(argument) + "'");
     }
     if (!value) {
       if (i + 1 >= arguments.size()) return fail(std::string(option) + " needs a value");
@@ -143,13 +143,13 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     if (option == "--kind") {
       const auto kind = choose(kKinds, *value);
       if (!kind) {
-        return fail("unknown kind '" + std::string(*value) +
+        return fail("unknown kind '" + shown(*value) +
                     "' (choose single, compound, typed or wuxia)");
       }
       options.kind = static_cast<Kind>(*kind);
     } else if (option == "--sex") {
       const auto sex = choose(kSexes, *value);
-      if (!sex) return fail("unknown sex '" + std::string(*value) + "' (choose male or female)");
+      if (!sex) return fail("unknown sex '" + shown(*value) + "' (choose male or female)");
       options.sex = static_cast<Sex>(*sex);
     } else if (option == "--surname") {
       if (error = check_surname(*value); !error.empty()) return fail(error);
@@ -157,8 +157,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (option == "--surname-list") {
       const auto list = choose(kSurnameLists, *value);
       if (!list) {
-        return fail("unknown surname list '" + std::string(*value) +
-                    "' (choose single or compound)");
+        return fail("unknown surname list '" + shown(*value) + "' (choose single or compound)");
       }
       options.compound_surnames = *list == 1;
       surname_list_given = true;
@@ -173,13 +172,13 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (option == "--format") {
       const auto format = choose(kFormats, *value);
       if (!format) {
-        return fail("unknown format '" + std::string(*value) + "' (choose text, json or csv)");
+        return fail("unknown format '" + shown(*value) + "' (choose text, json or csv)");
       }
       options.format = static_cast<Format>(*format);
     } else {
       const auto encoding = choose(kEncodings, *value);
       if (!encoding) {
-        return fail("unknown encoding '" + std::string(*value) + "' (choose utf-8 or gbk)");
+        return fail("unknown encoding '" + shown(*value) + "' (choose utf-8 or gbk)");
       }
       options.encoding = static_cast<Encoding>(*encoding);
     }
