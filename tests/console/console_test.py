@@ -448,6 +448,8 @@ class Failures(unittest.TestCase):
                (["--version"], "cannot write the version")]
 
     def test_no_standard_output_is_an_error(self):
+        if CONFIG["emulator"]:
+            self.skipTest("Wine gives a closed descriptor a handle: detached_test.cpp starts it")
         for args, _ in self.ACTIONS:
             with self.subTest(args=args):
                 code, error = run_to(None, *args)
@@ -489,7 +491,6 @@ WINDOWS_TESTS = ["GoldenOutput", "Formats.test_gbk_output_is_the_utf8_output_in_
                  "Formats.test_surnames_gbk_cannot_spell_stay_whole",
                  "Formats.test_json_and_csv_carry_the_same_names_as_text",
                  "BadInput.test_bad_input_is_refused_before_anything_is_printed",
-                 "Failures.test_no_standard_output_is_an_error",
                  "Failures.test_a_full_standard_output_is_an_error"]
 
 
