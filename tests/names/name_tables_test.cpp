@@ -19,30 +19,37 @@ class NameTables : public ::testing::Test {
   RecordingHost host_;
 };
 
+// Each global list with its length and its first and last text once filled.
+struct ListCase {
+  名表& (*list)();
+  std::int32_t length;
+  const char* first;
+  const char* last;
+};
+
+constexpr ListCase kLists[] = {
+    {复姓表, 66, "百里", "左丘"},
+    {单姓表, 444, "艾", "左"},
+    {武侠男名表, 456, "邑", "觅云"},
+    {武侠女名表, 1594, "斌", "秋灵"},
+};
+
 TEST_F(NameTables, CreatedEmptyAtTheirFinalLengths) {
-  struct Case {
-    名表& list;
-    std::int32_t length;
-  };
-  for (const Case& c : {Case{复姓表(), 66}, Case{单姓表(), 444}, Case{武侠男名表(), 456},
-                        Case{武侠女名表(), 1594}}) {
-    ASSERT_EQ(c.list.长度(), c.length);
-    EXPECT_EQ(c.list.读(1), "");
-    EXPECT_EQ(c.list.读(c.length), "");
+  for (const ListCase& c : kLists) {
+    ASSERT_EQ(c.list().长度(), c.length);
+    EXPECT_EQ(c.list().读(1), "");
+    EXPECT_EQ(c.list().读(c.length), "");
   }
 }
 
 TEST_F(NameTables, FilledWithTheirTextsAndRefillingChangesNothing) {
   for (int round = 0; round < 2; ++round) {
     填充名表();
-    EXPECT_EQ(复姓表().读(1), "百里");
-    EXPECT_EQ(复姓表().读(66), "左丘");
-    EXPECT_EQ(单姓表().读(1), "艾");
-    EXPECT_EQ(单姓表().读(444), "左");
-    EXPECT_EQ(武侠男名表().读(1), "邑");
-    EXPECT_EQ(武侠男名表().读(456), "觅云");
-    EXPECT_EQ(武侠女名表().读(1), "斌");
-    EXPECT_EQ(武侠女名表().读(1594), "秋灵");
+    for (const ListCase& c : kLists) {
+      ASSERT_EQ(c.list().长度(), c.length);
+      EXPECT_EQ(c.list().读(1), c.first);
+      EXPECT_EQ(c.list().读(c.length), c.last);
+    }
   }
 }
 
