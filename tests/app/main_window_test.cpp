@@ -12,11 +12,13 @@
 #include "names/naming.h"
 #include "names/random_source.h"
 #include "shell_test_support.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
 namespace id = app::主窗口控件;
 using shell_test::click;
+using testing_support::FrozenClock;
 
 template <std::size_t N>
 std::set<std::string> as_set(const std::array<std::string_view, N>& list) {
@@ -124,49 +126,83 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
       << "no default button";
 }
 
+// Every name comes from the draws of one stream: the seed the window left (here kSeed), then
+// the reseeding of each given name, from the tick counter and the seed offset (here frozen so
+// that it seeds with kReseed). Under these the texts are fixed, so a button that draws in
+// another order, reseeds elsewhere or passes the wrong list or sex writes another name.
+constexpr std::uint32_t kSeed = 2024;
+constexpr std::uint32_t kReseed = 4242;
+
+// Freezes the clock, seeds with kSeed and makes the next reseeding give kReseed.
+class PinnedDraws {
+ public:
+  PinnedDraws() { arrange(); }
+  void arrange() {
+    names::重设种子(kSeed);
+    clock_.set(kReseed - names::种子偏移());
+  }
+
+ private:
+  FrozenClock clock_{0};
+};
+
+enum class SurnameSource : std::uint8_t { single, compound, typed };
+
 struct NameButtonCase {
   int button;
   int page;
   int target;
   int 男女名系数;
-  bool compound;
+  SurnameSource surnames;
   bool martial_arts;
+  const char* pinned;  // the name under PinnedDraws; the typed surname is 欧阳
 };
 
 constexpr NameButtonCase kNameButtons[] = {
-    {id::单姓_男, app::k单姓页, id::单姓生成框, 1, false, false},
-    {id::单姓_女, app::k单姓页, id::单姓生成框, 2, false, false},
-    {id::复姓_男, app::k复姓页, id::复姓生成框, 1, true, false},
-    {id::复姓_女, app::k复姓页, id::复姓生成框, 2, true, false},
-    {id::武侠_单姓_男, app::k武侠名页, id::武侠名字, 1, false, true},
-    {id::武侠_单姓_女, app::k武侠名页, id::武侠名字, 2, false, true},
-    {id::武侠_复姓_男, app::k武侠名页, id::武侠名字, 1, true, true},
-    {id::武侠_复姓_女, app::k武侠名页, id::武侠名字, 2, true, true},
+    {id::单姓_男, app::k单姓页, id::单姓生成框, 1, SurnameSource::single, false, "周俊涛"},
+    {id::单姓_女, app::k单姓页, id::单姓生成框, 2, SurnameSource::single, false, "周淑媛"},
+    {id::复姓_男, app::k复姓页, id::复姓生成框, 1, SurnameSource::compound, false, "巫马俊涛"},
+    {id::复姓_女, app::k复姓页, id::复姓生成框, 2, SurnameSource::compound, false, "巫马淑媛"},
+    {id::指定姓_男, app::k指定姓氏页, id::生成姓名1, 1, SurnameSource::typed, false, "欧阳俊涛"},
+    {id::指定姓_女, app::k指定姓氏页, id::生成姓名1, 2, SurnameSource::typed, false, "欧阳淑媛"},
+    {id::武侠_单姓_男, app::k武侠名页, id::武侠名字, 1, SurnameSource::single, true, "周霁川"},
+    {id::武侠_单姓_女, app::k武侠名页, id::武侠名字, 2, SurnameSource::single, true, "周莫语"},
+    {id::武侠_复姓_男, app::k武侠名页, id::武侠名字, 1, SurnameSource::compound, true, "巫马霁川"},
+    {id::武侠_复姓_女, app::k武侠名页, id::武侠名字, 2, SurnameSource::compound, true, "巫马莫语"},
 };
 
-TEST_F(MainWindowTest, EachNameButtonWritesAWellFormedNameIntoItsOwnBoxOnly) {
+TEST_F(MainWindowTest, EachNameButtonWritesItsDrawsIntoItsOwnBoxOnly) {
   const auto wuxia_male = as_set(embedded::武侠男名表);
   const auto wuxia_female = as_set(embedded::武侠女名表);
+  const std::array<std::string_view, 1> typed = {"欧阳"};
+  app::set_window_text(control(id::指定姓氏), "欧阳");
+  PinnedDraws pinned;
   for (const NameButtonCase& c : kNameButtons) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(c.pinned);
     show_page(c.page);
     for (int box : kEditBoxes) app::set_window_text(control(box), "旧");
-    std::string first;
-    for (int round = 0; round < 2; ++round) {
-      click(control(c.button));
-      const std::string name = text(c.target);
-      const auto& given = c.martial_arts ? (c.男女名系数 == 1 ? wuxia_male : wuxia_female)
-                                         : given_names(c.男女名系数);
-      if (c.compound) {
-        EXPECT_TRUE(is_name(name, embedded::复姓表, given)) << name;
-      } else {
+    pinned.arrange();
+    click(control(c.button));
+    EXPECT_EQ(text(c.target), c.pinned);
+    for (int box : kEditBoxes) {
+      if (box != c.target) EXPECT_EQ(text(box), "旧");
+    }
+
+    // A second click, on the stream the first left, replaces the name with another whole one.
+    click(control(c.button));
+    const std::string name = text(c.target);
+    const auto& given = c.martial_arts ? (c.男女名系数 == 1 ? wuxia_male : wuxia_female)
+                                       : given_names(c.男女名系数);
+    switch (c.surnames) {
+      case SurnameSource::single:
         EXPECT_TRUE(is_name(name, embedded::单姓表, given)) << name;
-      }
-      for (int box : kEditBoxes) {
-        if (box != c.target) {
-          EXPECT_EQ(text(box), "旧");
-        }
-      }
+        break;
+      case SurnameSource::compound:
+        EXPECT_TRUE(is_name(name, embedded::复姓表, given)) << name;
+        break;
+      case SurnameSource::typed:
+        EXPECT_TRUE(is_name(name, typed, given)) << name;
+        break;
     }
     EXPECT_EQ(window.current_page(), c.page);
   }
@@ -197,24 +233,32 @@ std::string martial_arts_name(std::uint32_t seed, bool typed, std::string_view s
 }
 
 TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
+  struct Case {
+    int button;
+    bool checked;
+    const char* typed;
+    const char* pinned;  // under PinnedDraws
+  };
+  const Case cases[] = {
+      {id::武侠_单姓_男, false, "司徒", "周霁川"},  // unchecked: the text is not read
+      {id::武侠_单姓_男, true, "司徒", "司徒凭虚"},
+      {id::武侠_复姓_女, true, "司徒", "司徒素娥"},
+      {id::武侠_复姓_男, true, "", "凭虚"},  // checked and empty: the given name alone
+  };
   show_page(app::k武侠名页);
-  app::set_window_text(control(id::武侠姓氏), "司徒");
-
-  names::重设种子(7);
-  click(control(id::武侠_单姓_男));
-  EXPECT_EQ(text(id::武侠名字), martial_arts_name(7, false, {})) << "unchecked: not read";
-
-  click(control(id::选择框1));
-  ASSERT_EQ(app::checked_state(control(id::选择框1)), 1);
-  names::重设种子(7);
-  click(control(id::武侠_单姓_男));
-  EXPECT_EQ(text(id::武侠名字), martial_arts_name(7, true, "司徒"));
-
-  app::set_window_text(control(id::武侠姓氏), "");
-  names::重设种子(9);
-  click(control(id::武侠_单姓_男));
-  EXPECT_EQ(text(id::武侠名字), martial_arts_name(9, true, "")) << "checked and empty";
-  EXPECT_EQ(text(id::武侠姓氏), "");
+  PinnedDraws pinned;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pinned);
+    app::set_window_text(control(id::武侠姓氏), c.typed);
+    if (app::checked_state(control(id::选择框1)) != static_cast<int>(c.checked)) {
+      click(control(id::选择框1));
+    }
+    ASSERT_EQ(app::checked_state(control(id::选择框1)), static_cast<int>(c.checked));
+    pinned.arrange();
+    click(control(c.button));
+    EXPECT_EQ(text(id::武侠名字), c.pinned);
+    EXPECT_EQ(text(id::武侠姓氏), c.typed);
+  }
 }
 
 // A typed surname comes back exactly as typed, also where GBK has no such character.

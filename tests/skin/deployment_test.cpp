@@ -22,15 +22,6 @@ using Entries = std::vector<std::wstring>;
 
 const char kNoAttachRes[] = "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”";
 
-std::string attach_line(int number, int calls) {
-  std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
-  if (number < 1 || number > static_cast<int>(embedded::k皮肤数))
-    return line + " data=null size=0 text=empty ints=0,0,0";
-  const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
-  return line + " data=copy size=" + std::to_string(block.size()) +
-         " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";
-}
-
 TEST(Deployment, AnExistingEntryIsLeftAloneAndAnUnloadableOneIsFatal) {
   const std::vector<unsigned char> truncated(embedded::皮肤库数据.begin(),
                                              embedded::皮肤库数据.begin() + 4096);
@@ -97,24 +88,6 @@ TEST(Deployment, AStrayTemporaryOfAnEndedRunGoesAndNothingElseIsTouched) {
   expected.insert(expected.end(), {kept_folder, L"SkinH_EL.dll", L"probe.exe"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder_entries(run.path()), expected);
-}
-
-TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {
-  const TempFolder run;
-  const std::wstring probe = install_probe(run.path());
-  copy_built_file(L"test_skin_recording.dll", run / L"SkinH_EL.dll");
-  const std::vector<unsigned char> recording = read_file(run / L"SkinH_EL.dll");
-
-  const ProbeResult result =
-      run_probe(probe, L"attach:9 attach:0 attach:34 attach:-1 attach:1 attach:33 aero");
-  EXPECT_EQ(result.exit_code, 0u);
-  EXPECT_FALSE(result.fatal_box);
-  EXPECT_EQ(result.log,
-            (Lines{attach_line(9, 1), attach_line(0, 2), attach_line(34, 3), attach_line(-1, 4),
-                   attach_line(1, 5), attach_line(33, 6), "aero calls=1 value=1",
-                   // both entries' loads released, so the library goes at once
-                   "library unloaded by FreeLibrary", "end"}));
-  EXPECT_EQ(read_file(run / L"SkinH_EL.dll"), recording);
 }
 
 TEST(LibraryCalls, AMissingExportIsFatalAndItsModuleIsReleased) {

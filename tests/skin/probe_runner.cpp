@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/text/gbk.h"
+#include "data/embedded_binary.h"
 #include "handles/unique_handle.h"
 #include "names/host.h"
 
@@ -131,6 +132,15 @@ void write_file(const std::wstring& path, const std::vector<unsigned char>& byte
 
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message) {
   return app::gbk_to_wide(names::fatal_error_text(number, message));
+}
+
+std::string attach_line(int number, int calls) {
+  std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
+  if (number < 1 || number > static_cast<int>(embedded::k皮肤数))
+    return line + " data=null size=0 text=empty ints=0,0,0";
+  const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
+  return line + " data=copy size=" + std::to_string(block.size()) +
+         " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";
 }
 
 }  // namespace skin_test
