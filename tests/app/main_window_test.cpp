@@ -185,7 +185,9 @@ TEST_F(MainWindowTest, EachNameButtonWritesItsDrawsIntoItsOwnBoxOnly) {
     click(control(c.button));
     EXPECT_EQ(text(c.target), c.pinned);
     for (int box : kEditBoxes) {
-      if (box != c.target) EXPECT_EQ(text(box), "旧");
+      if (box != c.target) {
+        EXPECT_EQ(text(box), "旧");
+      }
     }
 
     // A second click, on the stream the first left, replaces the name with another whole one.
