@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "app/text/gbk.h"
 #include "app/windows/help_window.h"
 #include "names/name_tables.h"
 #include "names/naming.h"
 #include "names/random_source.h"
 #include "names/typed_surname.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -49,11 +49,11 @@ const names::名表& surname_list(Surnames surnames) {
 std::wstring name_with_typed_surname(std::wstring_view typed,
                                      const std::function<std::string(std::string_view)>& make) {
   bool lossless = true;
-  const std::string surname = wide_to_gbk(typed, &lossless);
+  const std::string surname = text::wide_to_gbk(typed, &lossless);
   const names::TypedSurnameName made = names::name_with_typed_surname(
       lossless ? std::optional<std::string_view>(surname) : std::nullopt, make);
-  std::wstring name = lossless ? gbk_to_wide(made.surname) : std::wstring(typed);
-  name += gbk_to_wide(made.given);
+  std::wstring name = lossless ? text::gbk_to_wide(made.surname) : std::wstring(typed);
+  name += text::gbk_to_wide(made.given);
   return name;
 }
 

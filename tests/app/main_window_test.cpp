@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/text/gbk.h"
 #include "app/windows/main_window.h"
 #include "data/embedded.h"
 #include "names/naming.h"
 #include "names/random_source.h"
 #include "shell_test_support.h"
 #include "tests/support/recording_host.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, OpensAsItsFormSays) {
     item.pszText = buffer;
     item.cchTextMax = 32;
     SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&item));
-    EXPECT_EQ(app::wide_to_gbk(buffer), app::k主窗口页名[page]);
+    EXPECT_EQ(text::wide_to_gbk(buffer), app::k主窗口页名[page]);
   }
   EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
 }
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
 TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
   const std::wstring typed_cases[] = {L"", L"  李", L"\U00020BB7", L"\U00020BB7x", L"诸葛 ♪"};
   for (const std::wstring& typed : typed_cases) {
-    SCOPED_TRACE(app::wide_to_gbk(typed));
+    SCOPED_TRACE(text::wide_to_gbk(typed));
     show_page(app::k指定姓氏页);
     SetWindowTextW(control(id::指定姓氏), typed.c_str());
     for (int sex : {1, 2}) {
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
       const std::wstring name = app::window_text_wide(control(id::生成姓名1));
       ASSERT_TRUE(name.starts_with(typed));
       bool lossless = false;
-      const std::string given = app::wide_to_gbk(name.substr(typed.size()), &lossless);
+      const std::string given = text::wide_to_gbk(name.substr(typed.size()), &lossless);
       EXPECT_TRUE(lossless);
       EXPECT_EQ(given_names(sex).count(given), 1u) << given;
     }
@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
     names::重设种子(11);
     click(control(id::武侠_单姓_男));
     EXPECT_EQ(app::window_text_wide(control(id::武侠名字)),
-              typed + app::gbk_to_wide(martial_arts_name(11, true, "")));
+              typed + text::gbk_to_wide(martial_arts_name(11, true, "")));
   }
 }
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/text/gbk.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "tests/support/carried_names.h"
 #include "tests/support/child_process.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
   // A name from each page, as a click makes it, of the lists it carries; the typed pages with a
   // typed surname.
   using namespace test_support;
-  const std::wstring typed = app::gbk_to_wide("欧阳");
+  const std::wstring typed = text::gbk_to_wide("欧阳");
   const std::string_view typed_surname[] = {"欧阳"};
   const CarriedList typed_list[] = {typed_surname};
   const PageCase pages[] = {
@@ -119,15 +119,15 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
     HWND const button = GetDlgItem(main, page.button);
     ASSERT_NE(button, nullptr);
     SendMessageW(button, BM_CLICK, 0, 0);
-    const std::string name = app::wide_to_gbk(text_of(GetDlgItem(main, page.name_box)));
+    const std::string name = text::wide_to_gbk(text_of(GetDlgItem(main, page.name_box)));
     EXPECT_TRUE(is_carried_name(name, page.surnames, page.given)) << name;
   }
 
   // The project's one version number, in the help window's version line and the version
   // resource.
-  const std::wstring version = app::gbk_to_wide(LTN_EXPECTED_VERSION);
+  const std::wstring version = text::gbk_to_wide(LTN_EXPECTED_VERSION);
   PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
-  HWND const help = run.child().wait_for_window({.title = app::gbk_to_wide("帮助与版权声明"),
+  HWND const help = run.child().wait_for_window({.title = text::gbk_to_wide("帮助与版权声明"),
                                                  .window_class = test_support::kProgramWindowClass,
                                                  .visible = true},
                                                 60s);
