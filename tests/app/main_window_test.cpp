@@ -6,19 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/name_state.h"
 #include "app/windows/main_window.h"
 #include "data/embedded.h"
 #include "names/naming.h"
-#include "names/random_source.h"
 #include "shell_test_support.h"
-#include "tests/support/recording_host.h"
 #include "text/gbk.h"
 
 namespace {
 
 namespace id = app::主窗口控件;
 using shell_test::click;
-using testing_support::FrozenClock;
 
 template <std::size_t N>
 std::set<std::string> as_set(const std::array<std::string_view, N>& list) {
@@ -56,7 +54,9 @@ class MainWindowTest : public shell_test::ShellTest {
     ASSERT_TRUE(window.open());
   }
   HWND control(int control_id) const { return window.control(control_id); }
-  std::string text(int control_id) const { return app::window_text(control(control_id)); }
+  std::string text(int control_id) const {
+    return text::wide_to_gbk(app::window_text_wide(control(control_id)));
+  }
   void show_page(int page) { shell_test::click_tab(control(id::选择), page); }
 
   app::主窗口 window;
@@ -66,7 +66,7 @@ constexpr int kEditBoxes[] = {id::单姓生成框, id::复姓生成框, id::生�
 
 TEST_F(MainWindowTest, OpensAsItsFormSays) {
   HWND const hwnd = window.hwnd();
-  EXPECT_EQ(app::window_text(hwnd), "柳汀墨阙自动取名程序");
+  EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(hwnd)), "柳汀墨阙自动取名程序");
   shell_test::expect_outer_size_centred(hwnd, 222, 229);
   const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
     EXPECT_EQ(r.right - r.left, row.width);
     EXPECT_EQ(r.bottom - r.top, row.height);
     if (row.kind != app::ControlKind::tab_control) {
-      EXPECT_EQ(app::window_text(c), row.text);
+      EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(c)), row.text);
     }
     EXPECT_EQ(SendMessageW(c, WM_GETFONT, 0, 0), static_cast<LRESULT>(default_font));
     EXPECT_EQ((GetWindowLongW(c, GWL_STYLE) & WS_TABSTOP) != 0, row.tab_stop);
@@ -127,24 +127,37 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
 }
 
 // Every name comes from the draws of one stream: the seed the window left (here kSeed), then
-// the reseeding of each given name, from the tick counter and the seed offset (here frozen so
-// that it seeds with kReseed). Under these the texts are fixed, so a button that draws in
-// another order, reseeds elsewhere or passes the wrong list or sex writes another name.
+// the reseeding from the tick counter that each given name begins with. Under kSeed the
+// surnames and martial-arts names are fixed texts; the given name is the one draw that follows
+// the click's own reseeding, which the generator's state holds afterwards. So a button that
+// draws in another order, reseeds elsewhere or passes the wrong list or sex writes another name.
 constexpr std::uint32_t kSeed = 2024;
-constexpr std::uint32_t kReseed = 4242;
 
-// Freezes the clock, seeds with kSeed and makes the next reseeding give kReseed.
-class PinnedDraws {
- public:
-  PinnedDraws() { arrange(); }
-  void arrange() {
-    names::重设种子(kSeed);
-    clock_.set(kReseed - names::种子偏移());
+names::RandomSource& random_source() {
+  return app::名字状态().随机源();
+}
+
+// The given names 取姓名 draws from for `男女名系数`, joined in its order.
+std::vector<std::string_view> joined_given_names(int 男女名系数) {
+  std::vector<std::string_view> joined;
+  const auto append = [&joined](const auto& list) {
+    joined.insert(joined.end(), list.begin(), list.end());
+  };
+  if (男女名系数 == 1) {
+    append(embedded::男单名表);
+    append(embedded::男双名表);
+  } else {
+    append(embedded::女单名表);
+    append(embedded::女双名表);
   }
+  return joined;
+}
 
- private:
-  FrozenClock clock_{0};
-};
+// The entry that the generator's latest step drew from `list` (1 + value mod length).
+std::string_view latest_draw(const std::vector<std::string_view>& list) {
+  const std::uint32_t value = (random_source().state() >> 16) & 0x7FFFu;
+  return list[value % list.size()];
+}
 
 enum class SurnameSource : std::uint8_t { single, compound, typed };
 
@@ -155,16 +168,17 @@ struct NameButtonCase {
   int 男女名系数;
   SurnameSource surnames;
   bool martial_arts;
-  const char* pinned;  // the name under PinnedDraws; the typed surname is 欧阳
+  // Under kSeed: the surname (typed: 欧阳), or the whole martial-arts name.
+  const char* pinned;
 };
 
 constexpr NameButtonCase kNameButtons[] = {
-    {id::单姓_男, app::k单姓页, id::单姓生成框, 1, SurnameSource::single, false, "周俊涛"},
-    {id::单姓_女, app::k单姓页, id::单姓生成框, 2, SurnameSource::single, false, "周淑媛"},
-    {id::复姓_男, app::k复姓页, id::复姓生成框, 1, SurnameSource::compound, false, "巫马俊涛"},
-    {id::复姓_女, app::k复姓页, id::复姓生成框, 2, SurnameSource::compound, false, "巫马淑媛"},
-    {id::指定姓_男, app::k指定姓氏页, id::生成姓名1, 1, SurnameSource::typed, false, "欧阳俊涛"},
-    {id::指定姓_女, app::k指定姓氏页, id::生成姓名1, 2, SurnameSource::typed, false, "欧阳淑媛"},
+    {id::单姓_男, app::k单姓页, id::单姓生成框, 1, SurnameSource::single, false, "周"},
+    {id::单姓_女, app::k单姓页, id::单姓生成框, 2, SurnameSource::single, false, "周"},
+    {id::复姓_男, app::k复姓页, id::复姓生成框, 1, SurnameSource::compound, false, "巫马"},
+    {id::复姓_女, app::k复姓页, id::复姓生成框, 2, SurnameSource::compound, false, "巫马"},
+    {id::指定姓_男, app::k指定姓氏页, id::生成姓名1, 1, SurnameSource::typed, false, "欧阳"},
+    {id::指定姓_女, app::k指定姓氏页, id::生成姓名1, 2, SurnameSource::typed, false, "欧阳"},
     {id::武侠_单姓_男, app::k武侠名页, id::武侠名字, 1, SurnameSource::single, true, "周霁川"},
     {id::武侠_单姓_女, app::k武侠名页, id::武侠名字, 2, SurnameSource::single, true, "周莫语"},
     {id::武侠_复姓_男, app::k武侠名页, id::武侠名字, 1, SurnameSource::compound, true, "巫马霁川"},
@@ -176,14 +190,23 @@ TEST_F(MainWindowTest, EachNameButtonWritesItsDrawsIntoItsOwnBoxOnly) {
   const auto wuxia_female = as_set(embedded::武侠女名表);
   const std::array<std::string_view, 1> typed = {"欧阳"};
   app::set_window_text(control(id::指定姓氏), "欧阳");
-  PinnedDraws pinned;
   for (const NameButtonCase& c : kNameButtons) {
-    SCOPED_TRACE(c.pinned);
+    SCOPED_TRACE(c.button);
     show_page(c.page);
     for (int box : kEditBoxes) app::set_window_text(control(box), "旧");
-    pinned.arrange();
+    random_source().重设种子(kSeed);
+    const std::uint32_t offset = random_source().种子偏移();
     click(control(c.button));
-    EXPECT_EQ(text(c.target), c.pinned);
+    std::string expected = c.pinned;
+    const std::uint32_t growth = random_source().种子偏移() - offset;
+    if (c.martial_arts) {
+      EXPECT_EQ(growth, 0u) << "martial-arts names never reseed";
+    } else {
+      EXPECT_GE(growth, 100u) << "one reseeding for the given name";
+      EXPECT_LE(growth, 355u);
+      expected += latest_draw(joined_given_names(c.男女名系数));
+    }
+    EXPECT_EQ(text(c.target), expected);
     for (int box : kEditBoxes) {
       if (box != c.target) {
         EXPECT_EQ(text(box), "旧");
@@ -230,8 +253,9 @@ TEST_F(MainWindowTest, SwitchingPagesShowsOnlyThatPageAndKeepsContents) {
 
 // The martial-arts buttons never reseed, so a seed fixes their result exactly.
 std::string martial_arts_name(std::uint32_t seed, bool typed, std::string_view surname) {
-  names::重设种子(seed);
-  return names::武侠取名(names::单姓表(), names::武侠男名表(), typed, surname);
+  names::NameState& state = app::名字状态();
+  state.随机源().重设种子(seed);
+  return names::武侠取名(state.随机源(), state.单姓表(), state.武侠男名表(), typed, surname);
 }
 
 TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
@@ -239,7 +263,7 @@ TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
     int button;
     bool checked;
     const char* typed;
-    const char* pinned;  // under PinnedDraws
+    const char* pinned;  // after seeding with kSeed
   };
   const Case cases[] = {
       {id::武侠_单姓_男, false, "司徒", "周霁川"},  // unchecked: the text is not read
@@ -248,7 +272,6 @@ TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
       {id::武侠_复姓_男, true, "", "凭虚"},  // checked and empty: the given name alone
   };
   show_page(app::k武侠名页);
-  PinnedDraws pinned;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pinned);
     app::set_window_text(control(id::武侠姓氏), c.typed);
@@ -256,7 +279,7 @@ TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
       click(control(id::选择框1));
     }
     ASSERT_EQ(app::checked_state(control(id::选择框1)), static_cast<int>(c.checked));
-    pinned.arrange();
+    random_source().重设种子(kSeed);
     click(control(c.button));
     EXPECT_EQ(text(id::武侠名字), c.pinned);
     EXPECT_EQ(text(id::武侠姓氏), c.typed);
@@ -284,7 +307,7 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
     show_page(app::k武侠名页);
     SetWindowTextW(control(id::武侠姓氏), typed.c_str());
     if (app::checked_state(control(id::选择框1)) == 0) click(control(id::选择框1));
-    names::重设种子(11);
+    app::名字状态().随机源().重设种子(11);
     click(control(id::武侠_单姓_男));
     EXPECT_EQ(app::window_text_wide(control(id::武侠名字)),
               typed + text::gbk_to_wide(martial_arts_name(11, true, "")));
@@ -334,8 +357,8 @@ TEST_F(MainWindowTest, EnlargingRevealsMoreButMovesNoControl) {
 }
 
 TEST_F(MainWindowTest, CreatedHandlerFillsTheLists) {
-  EXPECT_EQ(names::单姓表().读(1), embedded::单姓表[0]);
-  EXPECT_EQ(names::武侠女名表().读(names::k武侠女名数), embedded::武侠女名表.back());
+  EXPECT_EQ(app::名字状态().单姓表().读(1), embedded::单姓表[0]);
+  EXPECT_EQ(app::名字状态().武侠女名表().读(names::k武侠女名数), embedded::武侠女名表.back());
 }
 
 }  // namespace

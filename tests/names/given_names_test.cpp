@@ -15,6 +15,7 @@
 
 namespace {
 
+using names::RandomSource;
 using names::取姓名;
 using testing_support::FrozenClock;
 using testing_support::RecordingHost;
@@ -23,13 +24,14 @@ using testing_support::seed_for_draw;
 using Selector = std::optional<std::int32_t>;
 
 // Freezes the clock so that the reseeding inside 取姓名 makes its draw from 1..n come out as r.
-void arrange_draw(FrozenClock& clock, std::int32_t r, std::int32_t n) {
-  clock.set(seed_for_draw(r, n) - names::种子偏移());
+void arrange_draw(FrozenClock& clock, const RandomSource& random, std::int32_t r, std::int32_t n) {
+  clock.set(seed_for_draw(r, n) - random.种子偏移());
 }
 
 TEST(GivenNames, AllFourListsJoinInOrder) {
   RecordingHost host;
   FrozenClock clock(0);
+  RandomSource random(clock.source());
   struct Case {
     std::int32_t r;
     const char* expected;
@@ -38,8 +40,8 @@ TEST(GivenNames, AllFourListsJoinInOrder) {
   for (const Case& c :
        {Case{1, "  德"}, Case{75, "  全"}, Case{76, "一博"}, Case{1912, "君义"}, Case{1913, "  丽"},
         Case{1987, "  圆"}, Case{1988, "一枝"}, Case{2706, "碧江"}}) {
-    arrange_draw(clock, c.r, 2706);
-    EXPECT_EQ(取姓名(0, 0), c.expected) << "r = " << c.r;
+    arrange_draw(clock, random, c.r, 2706);
+    EXPECT_EQ(取姓名(random, 0, 0), c.expected) << "r = " << c.r;
   }
   EXPECT_TRUE(host.boxes.empty());
 }
@@ -74,9 +76,10 @@ TEST_P(Selectors, ChooseTheirListsOrReportTheFault) {
   const SelectorCase& c = GetParam();
   RecordingHost host;
   FrozenClock clock(0);
-  const std::uint32_t offset = names::种子偏移();
-  const std::string result = 取姓名(c.sex, c.length);
-  EXPECT_NE(names::种子偏移(), offset) << "reseeds before looking at the selectors";
+  RandomSource random(clock.source());
+  const std::uint32_t offset = random.种子偏移();
+  const std::string result = 取姓名(random, c.sex, c.length);
+  EXPECT_NE(random.种子偏移(), offset) << "reseeds before looking at the selectors";
 
   if (c.total == 0) {
     EXPECT_EQ(result, "错误");
@@ -87,10 +90,10 @@ TEST_P(Selectors, ChooseTheirListsOrReportTheFault) {
     return;
   }
   EXPECT_TRUE(host.boxes.empty());
-  arrange_draw(clock, 1, c.total);
-  EXPECT_EQ(取姓名(c.sex, c.length), c.first);
-  arrange_draw(clock, c.total, c.total);
-  EXPECT_EQ(取姓名(c.sex, c.length), c.last);
+  arrange_draw(clock, random, 1, c.total);
+  EXPECT_EQ(取姓名(random, c.sex, c.length), c.first);
+  arrange_draw(clock, random, c.total, c.total);
+  EXPECT_EQ(取姓名(random, c.sex, c.length), c.last);
 }
 
 constexpr const char* kSexFault = "男女名系数只能为空、0、1、2四种可能";
@@ -117,14 +120,15 @@ TEST(GivenNames, EachCellDrawsOnlyFromItsLists) {
   };
   RecordingHost host;
   FrozenClock clock(0);
+  RandomSource random(clock.source());
   for (std::uint32_t t = 0; t < 600; ++t) {
     clock.set(t * 7919u);
-    const std::string male_single = 取姓名(1, 1);
+    const std::string male_single = 取姓名(random, 1, 1);
     EXPECT_TRUE(in(男单名表, male_single));
-    const std::string female_any = 取姓名(2);
+    const std::string female_any = 取姓名(random, 2);
     EXPECT_TRUE(in(女单名表, female_any) || in(女双名表, female_any));
     EXPECT_FALSE(in(男双名表, female_any) && !in(女双名表, female_any));
-    const std::string two_any = 取姓名(0, 2);
+    const std::string two_any = 取姓名(random, 0, 2);
     EXPECT_TRUE(in(男双名表, two_any) || in(女双名表, two_any));
   }
 }
@@ -132,10 +136,11 @@ TEST(GivenNames, EachCellDrawsOnlyFromItsLists) {
 TEST(GivenNames, TwoCallsInOneTickStillDiffer) {
   RecordingHost host;
   FrozenClock clock(123456);
-  names::取姓名(1);
-  const std::uint32_t first_state = names::generator_state();
-  names::取姓名(1);
-  EXPECT_NE(names::generator_state(), first_state);
+  RandomSource random(clock.source());
+  取姓名(random, 1);
+  const std::uint32_t first_state = random.state();
+  取姓名(random, 1);
+  EXPECT_NE(random.state(), first_state);
 }
 
 }  // namespace

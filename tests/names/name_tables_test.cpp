@@ -14,52 +14,54 @@ using testing_support::RecordingHost;
 
 class NameTables : public ::testing::Test {
  protected:
-  void SetUp() override { 创建名表(); }
-  void TearDown() override { 释放名表(); }
+  void SetUp() override { state_.创建名表(); }
   RecordingHost host_;
+  NameState state_;
 };
 
-// Each global list with its length and its first and last text once filled.
+// Each list of the state with its length and its first and last text once filled.
 struct ListCase {
-  名表& (*list)();
+  名表& (NameState::*list)();
   std::int32_t length;
   const char* first;
   const char* last;
 };
 
 constexpr ListCase kLists[] = {
-    {复姓表, 66, "百里", "左丘"},
-    {单姓表, 444, "艾", "左"},
-    {武侠男名表, 456, "邑", "觅云"},
-    {武侠女名表, 1594, "斌", "秋灵"},
+    {&NameState::复姓表, 66, "百里", "左丘"},
+    {&NameState::单姓表, 444, "艾", "左"},
+    {&NameState::武侠男名表, 456, "邑", "觅云"},
+    {&NameState::武侠女名表, 1594, "斌", "秋灵"},
 };
 
 TEST_F(NameTables, CreatedEmptyAtTheirFinalLengths) {
   for (const ListCase& c : kLists) {
-    ASSERT_EQ(c.list().长度(), c.length);
-    EXPECT_EQ(c.list().读(1), "");
-    EXPECT_EQ(c.list().读(c.length), "");
+    名表& list = (state_.*c.list)();
+    ASSERT_EQ(list.长度(), c.length);
+    EXPECT_EQ(list.读(1), "");
+    EXPECT_EQ(list.读(c.length), "");
   }
 }
 
 TEST_F(NameTables, FilledWithTheirTextsAndRefillingChangesNothing) {
   for (int round = 0; round < 2; ++round) {
-    填充名表();
+    state_.填充名表();
     for (const ListCase& c : kLists) {
-      ASSERT_EQ(c.list().长度(), c.length);
-      EXPECT_EQ(c.list().读(1), c.first);
-      EXPECT_EQ(c.list().读(c.length), c.last);
+      名表& list = (state_.*c.list)();
+      ASSERT_EQ(list.长度(), c.length);
+      EXPECT_EQ(list.读(1), c.first);
+      EXPECT_EQ(list.读(c.length), c.last);
     }
   }
 }
 
 TEST_F(NameTables, ReleasedAndCreatedAgainEmpty) {
-  填充名表();
-  释放名表();
-  EXPECT_FALSE(名表已创建());
-  创建名表();
-  EXPECT_TRUE(名表已创建());
-  EXPECT_EQ(单姓表().读(181), "");
+  state_.填充名表();
+  state_.释放名表();
+  EXPECT_FALSE(state_.名表已创建());
+  state_.创建名表();
+  EXPECT_TRUE(state_.名表已创建());
+  EXPECT_EQ(state_.单姓表().读(181), "");
 }
 
 struct IndexCase {

@@ -18,6 +18,7 @@
 #include "app/splash/splash_window.h"
 #include "data/embedded_binary.h"
 #include "handles/gdi.h"
+#include "platform/run_directory.h"
 #include "tests/app/shell_test_support.h"
 #include "text/gbk.h"
 
@@ -59,7 +60,7 @@ class MainWindowCreations {
 int g_cleanups = 0;
 void counting_cleanup() {
   ++g_cleanups;
-  names::释放名表();
+  app::名字状态().释放名表();
 }
 
 // The union of the picture's runs, built rectangle by rectangle.
@@ -99,9 +100,7 @@ HWND main_window_of_this_thread() {
 
 // The skin library beside this test program, where the splash's skin call writes it.
 std::filesystem::path skin_library() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path() / L"SkinH_EL.dll";
+  return std::filesystem::path(platform::run_directory()) / L"SkinH_EL.dll";
 }
 
 class SplashWindow : public ShellTest {
@@ -177,7 +176,8 @@ TEST_F(SplashWindow, ItsControlsLieAsTheFormSaysInTheFormsStackingOrder) {
         << r.left << "," << r.top << " " << r.right << "," << r.bottom;
     EXPECT_EQ(GetWindowLongPtrW(p.control, GWL_STYLE) & WS_TABSTOP, 0);
   }
-  EXPECT_EQ(app::window_text(label), "");  // the caption is painted, not a window text
+  EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(label)),
+            "");  // the caption is painted, not a window text
   EXPECT_NE(GetWindowLongPtrW(bar, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0);
   EXPECT_EQ(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_SMOOTH, 0);
 
