@@ -16,8 +16,8 @@ using Lines = std::vector<std::string>;
 TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {
   const TempFolder run;
   const std::wstring probe = install_probe(run.path());
-  copy_built_file(L"test_skin_recording.dll", run / L"SkinH_EL.dll");
-  const std::vector<unsigned char> recording = read_file(run / L"SkinH_EL.dll");
+  copy_built_file(L"test_skin_recording.dll", run / library_name());
+  const std::vector<unsigned char> recording = read_file(run / library_name());
 
   const ProbeResult result =
       run_probe(probe, L"attach:9 attach:0 attach:34 attach:-1 attach:1 attach:33 aero");
@@ -28,7 +28,7 @@ TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {
                    attach_line(1, 5), attach_line(33, 6), "aero calls=1 value=1",
                    // both entries' loads released, so the library goes at once
                    "library unloaded by FreeLibrary", "end"}));
-  EXPECT_EQ(read_file(run / L"SkinH_EL.dll"), recording);
+  EXPECT_EQ(read_file(run / library_name()), recording);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/embedded_binary.h"
 #include "handles/unique_handle.h"
 #include "platform/host.h"
+#include "skin/skinning.h"
 #include "text/gbk.h"
 
 namespace skin_test {
@@ -141,6 +142,15 @@ std::string attach_line(int number, int calls) {
   const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
   return line + " data=copy size=" + std::to_string(block.size()) +
          " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";
+}
+
+std::wstring library_name() {
+  return text::gbk_to_wide(skin::kLibraryFileName);
+}
+
+std::string missing_export_message(const char* export_name) {
+  return std::string("无法找到指定DLL库文件“") + skin::kLibraryFileName + "”中的输出命令“" +
+         export_name + "”";
 }
 
 }  // namespace skin_test

@@ -19,6 +19,7 @@
 #include "data/embedded_binary.h"
 #include "handles/gdi.h"
 #include "platform/run_directory.h"
+#include "skin/skinning.h"
 #include "tests/app/shell_test_support.h"
 #include "text/gbk.h"
 
@@ -100,7 +101,7 @@ HWND main_window_of_this_thread() {
 
 // The skin library beside this test program, where the splash's skin call writes it.
 std::filesystem::path skin_library() {
-  return std::filesystem::path(platform::run_directory()) / L"SkinH_EL.dll";
+  return std::filesystem::path(platform::run_directory()) / skin::kLibraryFileName;
 }
 
 class SplashWindow : public ShellTest {
