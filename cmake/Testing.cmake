@@ -43,6 +43,9 @@ else()
   set(LTN_TIER win32)
 endif()
 
+# What a test program returns when it skipped a test and failed none (tests/support/test_main.cpp).
+set(ltn_skipped_exit_code 77)
+
 # ltn_add_test(TARGET SOURCES... [LIBS ...] [TIERS native win64 win32 release] [LABELS ...])
 # Natively every test case is its own CTest test; under Wine a process costs a second (win64)
 # to most of a minute (win32, emulated), so there a test program runs once as a whole.
@@ -54,11 +57,20 @@ function(ltn_add_test target)
   if(NOT LTN_TIER IN_LIST arg_TIERS)
     return()
   endif()
-  add_executable(${target} ${arg_SOURCES})
+  add_executable(${target} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
   ltn_warnings(${target})
-  target_link_libraries(${target} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${arg_LIBS} GTest::gtest)
+  target_compile_definitions(${target} PRIVATE LTN_SKIPPED_EXIT_CODE=${ltn_skipped_exit_code})
   if(LTN_TIER STREQUAL native)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${arg_LABELS}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_TESTS)
+    # The labels are set once the discovered tests are known: handed through discovery, a list of
+    # labels would keep only its first.
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels_file} "if(${target}_TESTS)\n"
+         "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${arg_LABELS}\"\n"
+         "                       SKIP_RETURN_CODE ${ltn_skipped_exit_code})\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   else()
     add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
     # A time limit against hangs only: a test program that starts a few 32-bit processes under an
@@ -68,6 +80,7 @@ function(ltn_add_test target)
     else()
       set(timeout 300)
     endif()
-    set_tests_properties(${target} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${timeout})
+    set_tests_properties(${target} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${timeout}
+                         SKIP_RETURN_CODE ${ltn_skipped_exit_code})
   endif()
 endfunction()

@@ -1,5 +1,8 @@
 #include "platform/host.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +11,11 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kTaskModal = 0x2000;
+
+// The parts of a fatal box's text.
+constexpr std::string_view kFatalHead = "运行时出错!\r\n\r\n";
+constexpr std::string_view kNumberHead = "错误代码：";
+constexpr std::string_view kMessageHead = "错误信息：";
 constexpr std::uint32_t kSystemModal = 0x1000;
 
 // Used until the shell installs its own: the core still reports, on standard error.
@@ -41,10 +49,10 @@ int 信息框(std::string_view text, std::optional<std::string_view> caption, st
 }
 
 std::string fatal_error_text(std::optional<int> number, std::string_view message) {
-  std::string text = "运行时出错!\r\n\r\n";
-  if (number) text += "错误代码：" + std::to_string(*number) + "\r\n\r\n";
+  std::string text(kFatalHead);
+  if (number) text += std::string(kNumberHead) + std::to_string(*number) + "\r\n\r\n";
   if (!message.empty()) {
-    text += "错误信息：";
+    text += kMessageHead;
     text += message;
     text += "\r\n";
   }
@@ -56,8 +64,29 @@ void 运行时错误(std::optional<int> number, std::string_view message) {
   std::_Exit(-1);  // a host that returns must still not let the program go on
 }
 
+// Runs where memory has run out, so it allocates nothing: the text is put together in a buffer of
+// its own. A second failure while the first one's box is up (a handler that runs inside the box's
+// wait and allocates) ends the process at once, rather than stacking box upon box until the stack
+// runs out.
 void 内存不足(std::size_t bytes) {
-  运行时错误(std::nullopt, "分配 " + std::to_string(bytes) + " 字节内存失败!");
+  static bool reporting = false;
+  if (reporting) std::_Exit(-1);
+  reporting = true;
+  std::array<char, 128> text;
+  char* end = text.data();
+  const auto put = [&end](std::string_view part) {
+    end = std::copy(part.begin(), part.end(), end);
+  };
+  put(kFatalHead);
+  put(kMessageHead);
+  put("分配 ");
+  std::array<char, 24> digits;
+  const auto [digits_end, fault] =
+      std::to_chars(digits.data(), digits.data() + digits.size(), bytes);
+  put({digits.data(), static_cast<std::size_t>(digits_end - digits.data())});
+  put(" 字节内存失败!\r\n");
+  g_host->fatal_error({text.data(), static_cast<std::size_t>(end - text.data())});
+  std::_Exit(-1);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then configures, builds and tests every test preset
 # of CMakePresets.json in turn (LTN_PRESETS="a b" picks some). The last line sums them all up as
-# "N passed, N failed"; the exit status is non-zero when anything failed.
+# "N passed, N failed, N skipped"; the exit status is non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -75,6 +75,5 @@ done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
 fi
-[ "$total_skipped" -eq 0 ] || echo "$total_skipped skipped (not counted as passed)"
-echo "$total_passed passed, $total_failed failed"
+echo "$total_passed passed, $total_failed failed, $total_skipped skipped"
 [ ${#failed[@]} -eq 0 ] && [ "$total_failed" -eq 0 ]

@@ -5,6 +5,7 @@
 
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
+#include "data/embedded.h"
 #include "shell_test_support.h"
 #include "text/gbk.h"
 
@@ -104,12 +105,20 @@ TEST_F(HelpWindowTest, HasItsFormsGeometryStylesAndTexts) {
       &press_escape);
   ASSERT_TRUE(seen.found);
   ASSERT_EQ(seen.label_texts.size(), 3u);
-  const std::string& data_source = seen.label_texts[2];
+  // The figures it states are the lengths of the lists the program carries.
+  const std::string data_source = "  姓氏数据库来源于百家姓，记录" +
+                                  std::to_string(embedded::单姓表.size()) + "个单姓和" +
+                                  std::to_string(embedded::复姓表.size()) +
+                                  "个复姓。\r\n"
+                                  "武侠起名功能，名字数据库来源于云岫录武侠名数据库。\r\n"
+                                  "其他起名功能全部调用系统字库数据。\r\n"
+                                  "版面简洁清晰，点击男、女取名按钮即可，\r\n"
+                                  "以上。";
   EXPECT_EQ(data_source.size(), 187u);
-  EXPECT_EQ(data_source, app::k数据来源说明);
-  EXPECT_TRUE(data_source.starts_with("  姓氏数据库"));
-  EXPECT_EQ(data_source.substr(data_source.size() - 8), "\r\n以上。");
-  EXPECT_NE(seen.label_texts[0].find("版本 "), std::string::npos);
+  EXPECT_EQ(seen.label_texts[2], data_source);
+  // The version the build was configured with, not the program's own constant.
+  EXPECT_TRUE(seen.label_texts[0].starts_with("版本 " LTN_EXPECTED_VERSION "\r\n"))
+      << seen.label_texts[0];
 }
 
 TEST_F(HelpWindowTest, EveryOpeningIsAFreshWindowWithTheSameContents) {

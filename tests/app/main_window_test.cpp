@@ -126,49 +126,108 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
       << "no default button";
 }
 
+// Every name comes from the draws of one stream: the seed the window left (here kSeed), then
+// the reseeding from the tick counter that each given name begins with. Under kSeed the
+// surnames and martial-arts names are fixed texts; the given name is the one draw that follows
+// the click's own reseeding, which the generator's state holds afterwards. So a button that
+// draws in another order, reseeds elsewhere or passes the wrong list or sex writes another name.
+constexpr std::uint32_t kSeed = 2024;
+
+names::RandomSource& random_source() {
+  return app::名字状态().随机源();
+}
+
+// The given names 取姓名 draws from for `男女名系数`, joined in its order.
+std::vector<std::string_view> joined_given_names(int 男女名系数) {
+  std::vector<std::string_view> joined;
+  const auto append = [&joined](const auto& list) {
+    joined.insert(joined.end(), list.begin(), list.end());
+  };
+  if (男女名系数 == 1) {
+    append(embedded::男单名表);
+    append(embedded::男双名表);
+  } else {
+    append(embedded::女单名表);
+    append(embedded::女双名表);
+  }
+  return joined;
+}
+
+// The entry that the generator's latest step drew from `list` (1 + value mod length).
+std::string_view latest_draw(const std::vector<std::string_view>& list) {
+  const std::uint32_t value = (random_source().state() >> 16) & 0x7FFFu;
+  return list[value % list.size()];
+}
+
+enum class SurnameSource : std::uint8_t { single, compound, typed };
+
 struct NameButtonCase {
   int button;
   int page;
   int target;
   int 男女名系数;
-  bool compound;
+  SurnameSource surnames;
   bool martial_arts;
+  // Under kSeed: the surname (typed: 欧阳), or the whole martial-arts name.
+  const char* pinned;
 };
 
 constexpr NameButtonCase kNameButtons[] = {
-    {id::单姓_男, app::k单姓页, id::单姓生成框, 1, false, false},
-    {id::单姓_女, app::k单姓页, id::单姓生成框, 2, false, false},
-    {id::复姓_男, app::k复姓页, id::复姓生成框, 1, true, false},
-    {id::复姓_女, app::k复姓页, id::复姓生成框, 2, true, false},
-    {id::武侠_单姓_男, app::k武侠名页, id::武侠名字, 1, false, true},
-    {id::武侠_单姓_女, app::k武侠名页, id::武侠名字, 2, false, true},
-    {id::武侠_复姓_男, app::k武侠名页, id::武侠名字, 1, true, true},
-    {id::武侠_复姓_女, app::k武侠名页, id::武侠名字, 2, true, true},
+    {id::单姓_男, app::k单姓页, id::单姓生成框, 1, SurnameSource::single, false, "周"},
+    {id::单姓_女, app::k单姓页, id::单姓生成框, 2, SurnameSource::single, false, "周"},
+    {id::复姓_男, app::k复姓页, id::复姓生成框, 1, SurnameSource::compound, false, "巫马"},
+    {id::复姓_女, app::k复姓页, id::复姓生成框, 2, SurnameSource::compound, false, "巫马"},
+    {id::指定姓_男, app::k指定姓氏页, id::生成姓名1, 1, SurnameSource::typed, false, "欧阳"},
+    {id::指定姓_女, app::k指定姓氏页, id::生成姓名1, 2, SurnameSource::typed, false, "欧阳"},
+    {id::武侠_单姓_男, app::k武侠名页, id::武侠名字, 1, SurnameSource::single, true, "周霁川"},
+    {id::武侠_单姓_女, app::k武侠名页, id::武侠名字, 2, SurnameSource::single, true, "周莫语"},
+    {id::武侠_复姓_男, app::k武侠名页, id::武侠名字, 1, SurnameSource::compound, true, "巫马霁川"},
+    {id::武侠_复姓_女, app::k武侠名页, id::武侠名字, 2, SurnameSource::compound, true, "巫马莫语"},
 };
 
-TEST_F(MainWindowTest, EachNameButtonWritesAWellFormedNameIntoItsOwnBoxOnly) {
+TEST_F(MainWindowTest, EachNameButtonWritesItsDrawsIntoItsOwnBoxOnly) {
   const auto wuxia_male = as_set(embedded::武侠男名表);
   const auto wuxia_female = as_set(embedded::武侠女名表);
+  const std::array<std::string_view, 1> typed = {"欧阳"};
+  app::set_window_text(control(id::指定姓氏), "欧阳");
   for (const NameButtonCase& c : kNameButtons) {
     SCOPED_TRACE(c.button);
     show_page(c.page);
     for (int box : kEditBoxes) app::set_window_text(control(box), "旧");
-    std::string first;
-    for (int round = 0; round < 2; ++round) {
-      click(control(c.button));
-      const std::string name = text(c.target);
-      const auto& given = c.martial_arts ? (c.男女名系数 == 1 ? wuxia_male : wuxia_female)
-                                         : given_names(c.男女名系数);
-      if (c.compound) {
-        EXPECT_TRUE(is_name(name, embedded::复姓表, given)) << name;
-      } else {
+    random_source().重设种子(kSeed);
+    const std::uint32_t offset = random_source().种子偏移();
+    click(control(c.button));
+    std::string expected = c.pinned;
+    const std::uint32_t growth = random_source().种子偏移() - offset;
+    if (c.martial_arts) {
+      EXPECT_EQ(growth, 0u) << "martial-arts names never reseed";
+    } else {
+      EXPECT_GE(growth, 100u) << "one reseeding for the given name";
+      EXPECT_LE(growth, 355u);
+      expected += latest_draw(joined_given_names(c.男女名系数));
+    }
+    EXPECT_EQ(text(c.target), expected);
+    for (int box : kEditBoxes) {
+      if (box != c.target) {
+        EXPECT_EQ(text(box), "旧");
+      }
+    }
+
+    // A second click, on the stream the first left, replaces the name with another whole one.
+    click(control(c.button));
+    const std::string name = text(c.target);
+    const auto& given = c.martial_arts ? (c.男女名系数 == 1 ? wuxia_male : wuxia_female)
+                                       : given_names(c.男女名系数);
+    switch (c.surnames) {
+      case SurnameSource::single:
         EXPECT_TRUE(is_name(name, embedded::单姓表, given)) << name;
-      }
-      for (int box : kEditBoxes) {
-        if (box != c.target) {
-          EXPECT_EQ(text(box), "旧");
-        }
-      }
+        break;
+      case SurnameSource::compound:
+        EXPECT_TRUE(is_name(name, embedded::复姓表, given)) << name;
+        break;
+      case SurnameSource::typed:
+        EXPECT_TRUE(is_name(name, typed, given)) << name;
+        break;
     }
     EXPECT_EQ(window.current_page(), c.page);
   }
@@ -200,24 +259,31 @@ std::string martial_arts_name(std::uint32_t seed, bool typed, std::string_view s
 }
 
 TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
+  struct Case {
+    int button;
+    bool checked;
+    const char* typed;
+    const char* pinned;  // after seeding with kSeed
+  };
+  const Case cases[] = {
+      {id::武侠_单姓_男, false, "司徒", "周霁川"},  // unchecked: the text is not read
+      {id::武侠_单姓_男, true, "司徒", "司徒凭虚"},
+      {id::武侠_复姓_女, true, "司徒", "司徒素娥"},
+      {id::武侠_复姓_男, true, "", "凭虚"},  // checked and empty: the given name alone
+  };
   show_page(app::k武侠名页);
-  app::set_window_text(control(id::武侠姓氏), "司徒");
-
-  app::名字状态().随机源().重设种子(7);
-  click(control(id::武侠_单姓_男));
-  EXPECT_EQ(text(id::武侠名字), martial_arts_name(7, false, {})) << "unchecked: not read";
-
-  click(control(id::选择框1));
-  ASSERT_EQ(app::checked_state(control(id::选择框1)), 1);
-  app::名字状态().随机源().重设种子(7);
-  click(control(id::武侠_单姓_男));
-  EXPECT_EQ(text(id::武侠名字), martial_arts_name(7, true, "司徒"));
-
-  app::set_window_text(control(id::武侠姓氏), "");
-  app::名字状态().随机源().重设种子(9);
-  click(control(id::武侠_单姓_男));
-  EXPECT_EQ(text(id::武侠名字), martial_arts_name(9, true, "")) << "checked and empty";
-  EXPECT_EQ(text(id::武侠姓氏), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pinned);
+    app::set_window_text(control(id::武侠姓氏), c.typed);
+    if (app::checked_state(control(id::选择框1)) != static_cast<int>(c.checked)) {
+      click(control(id::选择框1));
+    }
+    ASSERT_EQ(app::checked_state(control(id::选择框1)), static_cast<int>(c.checked));
+    random_source().重设种子(kSeed);
+    click(control(c.button));
+    EXPECT_EQ(text(id::武侠名字), c.pinned);
+    EXPECT_EQ(text(id::武侠姓氏), c.typed);
+  }
 }
 
 // A typed surname comes back exactly as typed, also where GBK has no such character.

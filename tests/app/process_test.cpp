@@ -17,6 +17,7 @@
 #include "app/windows/main_window.h"
 #include "handles/unique_handle.h"
 #include "platform/host.h"
+#include "tests/support/carried_names.h"
 #include "tests/support/child_process.h"
 #include "text/gbk.h"
 
@@ -170,9 +171,10 @@ TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
   HWND const box = GetDlgItem(main, id::单姓生成框);
   ASSERT_NE(button, nullptr);
   SendMessageW(button, BM_CLICK, 0, 0);
-  const std::wstring first = test_support::window_text(box);
-  EXPECT_GE(first.size(), 2u);
-  EXPECT_LE(first.size(), 4u);
+  const std::string name = text::wide_to_gbk(test_support::window_text(box));
+  EXPECT_TRUE(test_support::is_carried_name(name, test_support::kSingleSurnames,
+                                            test_support::kFemaleGivenNames))
+      << name;
 
   // The help button: the help window opens modally; the posted click does not block this test.
   PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);

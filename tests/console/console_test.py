@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """liuting-names as a user runs it: a child process whose output is read and checked.
 
-    console_test.py --program PATH --lists DIR [--emulator 'tools/wine-run;win64']
-                    [--tier native|win64|win32] [unittest arguments]
+    console_test.py --program PATH --lists DIR --version VERSION
+                    [--emulator 'tools/wine-run;win64'] [--tier native|win64|win32]
+                    [unittest arguments]
     console_test.py --program PATH --lists DIR --write-golden
 
 The name lists are read from their UTF-8 sources, and the random source and the name-making
@@ -349,10 +350,14 @@ class Unique(unittest.TestCase):
 class BadInput(unittest.TestCase):
     """A clear message, exit code 2 and nothing on standard output."""
 
+    # The parser is the same on every platform: under Wine only the rows that pass through the
+    # Windows side run (the UTF-16 command line, surnames measured in characters, control
+    # characters that arrive as UTF-16), marked by WINDOWS_ROWS below.
     CASES = [
         (["--colour", "red"], "unknown option '--colour'"),
         (["extra"], "unexpected argument 'extra'"),
         (["--kind", "elvish"], "unknown kind 'elvish'"),
+        (["--kind", "精灵"], "unknown kind '精灵'"),
         (["--kind"], "--kind needs a value"),
         (["--sex", "other"], "unknown sex 'other'"),
         (["--format", "xml"], "unknown format 'xml'"),
@@ -391,8 +396,12 @@ class BadInput(unittest.TestCase):
          "this kind makes only 1900 different names"),
     ]
 
+    WINDOWS_ROWS = ("unknown kind '精灵'", "at most 16 characters, not 17", "control character")
+
     def test_bad_input_is_refused_before_anything_is_printed(self):
         for args, message in self.CASES:
+            if CONFIG["tier"] != "native" and not any(m in message for m in self.WINDOWS_ROWS):
+                continue
             with self.subTest(args=args):
                 result = run(*args)
                 self.assertEqual(result.returncode, 2)
@@ -421,6 +430,27 @@ class BadInput(unittest.TestCase):
                 args = ["--seed", "8", "--count", "20", "--format", "csv", *extra]
                 self.assertEqual(run("--kind", chinese, *args).stdout,
                                  run("--kind", english, *args).stdout)
+
+
+class Exits(unittest.TestCase):
+    """Exit 1 when the output cannot be written; --version gives the build's version."""
+
+    def test_output_that_cannot_be_written_ends_with_exit_1(self):
+        for args in (["--count", "200000"], ["--count", "1"], ["--help"], ["--version"]):
+            with self.subTest(args=args):
+                command = CONFIG["emulator"] + [CONFIG["program"], *args]
+                with open("/dev/full", "wb") as full, tempfile.TemporaryFile() as err:
+                    code = subprocess.run(command, stdout=full, stderr=err, timeout=120).returncode
+                    err.seek(0)
+                    error = err.read().decode()
+                self.assertEqual(code, 1)
+                if args[0] == "--count":
+                    self.assertIn("cannot write the names", error)
+
+    def test_version_is_the_builds(self):
+        result = run("--version")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode(), f"liuting-names {CONFIG['version']}\n")
 
 
 class ClosedPipe(unittest.TestCase):
@@ -487,7 +517,7 @@ class Help(unittest.TestCase):
                       readme)
 
 
-WINDOWS_TESTS = ["GoldenOutput", "Formats.test_gbk_output_is_the_utf8_output_in_gbk",
+WINDOWS_TESTS = ["GoldenOutput", "Exits", "Formats.test_gbk_output_is_the_utf8_output_in_gbk",
                  "Formats.test_surnames_gbk_cannot_spell_stay_whole",
                  "Formats.test_json_and_csv_carry_the_same_names_as_text",
                  "BadInput.test_bad_input_is_refused_before_anything_is_printed",
@@ -511,9 +541,11 @@ def main():
     parser.add_argument("--lists", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--tier", default="native", choices=["native", "win64", "win32"])
+    parser.add_argument("--version", default="")
     parser.add_argument("--write-golden", action="store_true")
     options, rest = parser.parse_known_args()
     CONFIG.update(program=options.program, lists=options.lists, tier=options.tier,
+                  version=options.version,
                   emulator=[part for part in options.emulator.split(";") if part])
     if options.write_golden:
         write_golden()

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +28,7 @@ void arrange_draw(FrozenClock& clock, const RandomSource& random, std::int32_t r
   clock.set(seed_for_draw(r, n) - random.种子偏移());
 }
 
-TEST(GivenNames, DrawsMapOntoTheJoinedListsInOrder) {
+TEST(GivenNames, AllFourListsJoinInOrder) {
   RecordingHost host;
   FrozenClock clock(0);
   RandomSource random(clock.source());
@@ -36,28 +36,39 @@ TEST(GivenNames, DrawsMapOntoTheJoinedListsInOrder) {
     std::int32_t r;
     const char* expected;
   };
-  // Both selectors 0: 男单名表, 男双名表, 女单名表, 女双名表 joined, 2706 entries.
-  for (const Case& c : {Case{1, "  德"}, Case{76, "一博"}, Case{1912, "君义"}, Case{1913, "  丽"},
-                        Case{1988, "一枝"}, Case{2706, "碧江"}}) {
+  // 男单名表, 男双名表, 女单名表, 女双名表: the first and last entry of each.
+  for (const Case& c :
+       {Case{1, "  德"}, Case{75, "  全"}, Case{76, "一博"}, Case{1912, "君义"}, Case{1913, "  丽"},
+        Case{1987, "  圆"}, Case{1988, "一枝"}, Case{2706, "碧江"}}) {
     arrange_draw(clock, random, c.r, 2706);
     EXPECT_EQ(取姓名(random, 0, 0), c.expected) << "r = " << c.r;
   }
-  // Male, any length: 男单名表 then 男双名表, 1912 entries.
-  arrange_draw(clock, random, 75, 1912);
-  EXPECT_EQ(取姓名(random, 1), "  全");
-  arrange_draw(clock, random, 76, 1912);
-  EXPECT_EQ(取姓名(random, 1), "一博");
-  // Female, two characters only: 女双名表 alone.
-  arrange_draw(clock, random, 719, 719);
-  EXPECT_EQ(取姓名(random, 2, 2), "碧江");
   EXPECT_TRUE(host.boxes.empty());
 }
 
+// A cell of the selector table: how many entries its lists hold together, and the first and the
+// last of them, which tell which lists were joined and in which order. Or the fault it reports.
 struct SelectorCase {
   Selector sex, length;
-  std::int32_t total;  // 0: a fault
-  const char* fault;
+  std::int32_t total;
+  const char* first;  // or the fault's text when total is 0
+  const char* last;
 };
+
+void PrintTo(const SelectorCase& c, std::ostream* out) {
+  auto print = [out](Selector selector) {
+    if (selector) {
+      *out << *selector;
+    } else {
+      *out << "omitted";
+    }
+  };
+  *out << "selectors (";
+  print(c.sex);
+  *out << ", ";
+  print(c.length);
+  *out << ")";
+}
 
 class Selectors : public ::testing::TestWithParam<SelectorCase> {};
 
@@ -73,19 +84,16 @@ TEST_P(Selectors, ChooseTheirListsOrReportTheFault) {
   if (c.total == 0) {
     EXPECT_EQ(result, "错误");
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, c.fault);
+    EXPECT_EQ(host.boxes[0].text, c.first);
     EXPECT_EQ(host.boxes[0].caption, "取姓名模块出错：");
     EXPECT_EQ(host.boxes[0].style, 48u | 0x2000u);  // exclamation, OK, task-modal
     return;
   }
   EXPECT_TRUE(host.boxes.empty());
-  // The last entry of the joined lists tells which lists were joined, and in which order.
-  std::set<std::string> reached;
-  for (std::int32_t r : {1, c.total}) {
-    arrange_draw(clock, random, r, c.total);
-    reached.insert(取姓名(random, c.sex, c.length));
-  }
-  EXPECT_EQ(reached.size(), 2u);
+  arrange_draw(clock, random, 1, c.total);
+  EXPECT_EQ(取姓名(random, c.sex, c.length), c.first);
+  arrange_draw(clock, random, c.total, c.total);
+  EXPECT_EQ(取姓名(random, c.sex, c.length), c.last);
 }
 
 constexpr const char* kSexFault = "男女名系数只能为空、0、1、2四种可能";
@@ -93,14 +101,16 @@ constexpr const char* kLengthFault = "单双名系数只能为空、0、1、2四
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Selectors,
-    ::testing::Values(SelectorCase{1, 1, 75, nullptr}, SelectorCase{1, 2, 1837, nullptr},
-                      SelectorCase{1, 0, 1912, nullptr}, SelectorCase{1, {}, 1912, nullptr},
-                      SelectorCase{2, 1, 75, nullptr}, SelectorCase{2, 2, 719, nullptr},
-                      SelectorCase{2, {}, 794, nullptr}, SelectorCase{0, 1, 150, nullptr},
-                      SelectorCase{{}, 2, 2556, nullptr}, SelectorCase{{}, {}, 2706, nullptr},
-                      SelectorCase{3, 1, 0, kSexFault}, SelectorCase{-1, 0, 0, kSexFault},
-                      SelectorCase{5, 7, 0, kSexFault}, SelectorCase{1, 3, 0, kLengthFault},
-                      SelectorCase{0, 7, 0, kLengthFault}, SelectorCase{{}, -2, 0, kLengthFault}));
+    ::testing::Values(
+        SelectorCase{1, 1, 75, "  德", "  全"}, SelectorCase{1, 2, 1837, "一博", "君义"},
+        SelectorCase{1, 0, 1912, "  德", "君义"}, SelectorCase{1, {}, 1912, "  德", "君义"},
+        SelectorCase{2, 1, 75, "  丽", "  圆"}, SelectorCase{2, 2, 719, "一枝", "碧江"},
+        SelectorCase{2, {}, 794, "  丽", "碧江"}, SelectorCase{0, 1, 150, "  德", "  圆"},
+        SelectorCase{{}, 2, 2556, "一博", "碧江"}, SelectorCase{{}, {}, 2706, "  德", "碧江"},
+        SelectorCase{3, 1, 0, kSexFault, nullptr}, SelectorCase{-1, 0, 0, kSexFault, nullptr},
+        SelectorCase{5, 7, 0, kSexFault, nullptr}, SelectorCase{1, 3, 0, kLengthFault, nullptr},
+        SelectorCase{0, 7, 0, kLengthFault, nullptr},
+        SelectorCase{{}, -2, 0, kLengthFault, nullptr}));
 
 TEST(GivenNames, EachCellDrawsOnlyFromItsLists) {
   // Every result of a cell lies in the union of that cell's lists and nowhere else.

@@ -19,30 +19,39 @@ class NameTables : public ::testing::Test {
   NameState state_;
 };
 
+// Each list of the state with its length and its first and last text once filled.
+struct ListCase {
+  名表& (NameState::*list)();
+  std::int32_t length;
+  const char* first;
+  const char* last;
+};
+
+constexpr ListCase kLists[] = {
+    {&NameState::复姓表, 66, "百里", "左丘"},
+    {&NameState::单姓表, 444, "艾", "左"},
+    {&NameState::武侠男名表, 456, "邑", "觅云"},
+    {&NameState::武侠女名表, 1594, "斌", "秋灵"},
+};
+
 TEST_F(NameTables, CreatedEmptyAtTheirFinalLengths) {
-  struct Case {
-    名表& list;
-    std::int32_t length;
-  };
-  for (const Case& c : {Case{state_.复姓表(), 66}, Case{state_.单姓表(), 444},
-                        Case{state_.武侠男名表(), 456}, Case{state_.武侠女名表(), 1594}}) {
-    ASSERT_EQ(c.list.长度(), c.length);
-    EXPECT_EQ(c.list.读(1), "");
-    EXPECT_EQ(c.list.读(c.length), "");
+  for (const ListCase& c : kLists) {
+    名表& list = (state_.*c.list)();
+    ASSERT_EQ(list.长度(), c.length);
+    EXPECT_EQ(list.读(1), "");
+    EXPECT_EQ(list.读(c.length), "");
   }
 }
 
 TEST_F(NameTables, FilledWithTheirTextsAndRefillingChangesNothing) {
   for (int round = 0; round < 2; ++round) {
     state_.填充名表();
-    EXPECT_EQ(state_.复姓表().读(1), "百里");
-    EXPECT_EQ(state_.复姓表().读(66), "左丘");
-    EXPECT_EQ(state_.单姓表().读(1), "艾");
-    EXPECT_EQ(state_.单姓表().读(444), "左");
-    EXPECT_EQ(state_.武侠男名表().读(1), "邑");
-    EXPECT_EQ(state_.武侠男名表().读(456), "觅云");
-    EXPECT_EQ(state_.武侠女名表().读(1), "斌");
-    EXPECT_EQ(state_.武侠女名表().读(1594), "秋灵");
+    for (const ListCase& c : kLists) {
+      名表& list = (state_.*c.list)();
+      ASSERT_EQ(list.长度(), c.length);
+      EXPECT_EQ(list.读(1), c.first);
+      EXPECT_EQ(list.读(c.length), c.last);
+    }
   }
 }
 

@@ -8,8 +8,8 @@
 #     import only system DLLs and hold no build path, and the guide's encoding (GBK, CR LF).
 #
 #   check_release.sh reproducible --zip ZIP --source SRC --work DIR --toolchain FILE
-#     Builds the package a second time from a copy of the sources, in another folder, and
-#     compares the bytes of the two zips.
+#     Builds the package a second time from a copy of the sources, in another folder, time zone,
+#     locale and umask, and compares the bytes of the two zips.
 set -euo pipefail
 
 mode=${1:?usage: check_release.sh files|reproducible OPTIONS}
@@ -107,11 +107,9 @@ PY
   done
 }
 
-reproducible() {
-  local zip=${opt[zip]} source=${opt[source]} work=${opt[work]} toolchain=${opt[toolchain]}
-  [ -f "$zip" ] || { fail "no package $zip"; return; }
-  rm -rf "$work"
-  trap 'rm -rf "$work"' RETURN
+# Copies the sources of $1 into $2 and builds the package there with toolchain $3.
+build_again() {
+  local source=$1 work=$2 toolchain=$3
   mkdir -p "$work/sources"
 
   # The same time stamp as the first package: that of the last commit of the sources.
@@ -127,9 +125,28 @@ reproducible() {
     -DCMAKE_TOOLCHAIN_FILE="$work/sources/${toolchain#"$source"/}" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DLTN_RELEASE=ON -DLTN_RELEASE_TESTS=OFF \
     -DLTN_WERROR=ON -DLTN_BENCHMARKS=OFF >"$work/configure.log" 2>&1 ||
-    { cat "$work/configure.log"; fail "the second build does not configure"; return; }
+    { cat "$work/configure.log"; echo "the second build does not configure"; return 1; }
   cmake --build "$work/elsewhere/build" --target package -j "$(nproc)" >"$work/build.log" 2>&1 ||
-    { tail -n 40 "$work/build.log"; fail "the second build fails"; return; }
+    { tail -n 40 "$work/build.log"; echo "the second build fails"; return 1; }
+}
+
+reproducible() {
+  local zip=${opt[zip]} source=${opt[source]} work=${opt[work]} toolchain=${opt[toolchain]}
+  [ -f "$zip" ] || { fail "no package $zip"; return; }
+  rm -rf "$work"
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work"
+
+  # The second build shares nothing of the first's settings that could reach the bytes: another
+  # folder, a time zone 14 hours east of UTC, another locale and a umask that keeps files private.
+  local locale=C
+  [ "${LC_ALL:-${LC_CTYPE:-${LANG:-C}}}" = C ] && locale=C.UTF-8
+  echo "second build: TZ=<+14>-14 LC_ALL=$locale umask 077"
+  (
+    umask 077
+    export TZ='<+14>-14' LC_ALL=$locale
+    build_again "$source" "$work" "$toolchain"
+  ) || { fail "no second build to compare"; return; }
   local again=$work/elsewhere/build/$(basename "$zip")
   if cmp -s "$zip" "$again"; then
     echo "the same zip from two builds: $(sha256sum "$zip" | cut -d' ' -f1)"

@@ -16,6 +16,7 @@
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "skin/skinning.h"
+#include "tests/support/carried_names.h"
 #include "tests/support/child_process.h"
 #include "text/gbk.h"
 
@@ -44,6 +45,8 @@ struct PageCase {
   int check_box;  // 0: nothing to check first
   int button;
   int name_box;
+  test_support::CarriedLists surnames;
+  test_support::CarriedLists given;
 };
 
 // FileVersion and ProductVersion of the version resource, with a space between them.
@@ -95,13 +98,18 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
   ASSERT_FALSE(carried.empty());
   EXPECT_TRUE(file_bytes(library) == carried) << "the written library differs from the built one";
 
-  // A name from each page, as a click makes it; the typed pages with a typed surname.
+  // A name from each page, as a click makes it, of the lists it carries; the typed pages with a
+  // typed surname.
+  using namespace test_support;
   const std::wstring typed = text::gbk_to_wide("欧阳");
+  const std::string_view typed_surname[] = {"欧阳"};
+  const CarriedList typed_list[] = {typed_surname};
   const PageCase pages[] = {
-      {"单姓", 0, 0, id::单姓_男, id::单姓生成框},
-      {"复姓", 0, 0, id::复姓_女, id::复姓生成框},
-      {"指定姓氏", id::指定姓氏, 0, id::指定姓_女, id::生成姓名1},
-      {"武侠名", id::武侠姓氏, id::选择框1, id::武侠_单姓_男, id::武侠名字},
+      {"单姓", 0, 0, id::单姓_男, id::单姓生成框, kSingleSurnames, kMaleGivenNames},
+      {"复姓", 0, 0, id::复姓_女, id::复姓生成框, kCompoundSurnames, kFemaleGivenNames},
+      {"指定姓氏", id::指定姓氏, 0, id::指定姓_女, id::生成姓名1, typed_list, kFemaleGivenNames},
+      {"武侠名", id::武侠姓氏, id::选择框1, id::武侠_单姓_男, id::武侠名字, typed_list,
+       kMaleWuxiaNames},
   };
   for (const PageCase& page : pages) {
     SCOPED_TRACE(page.page);
@@ -113,13 +121,8 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
     HWND const button = GetDlgItem(main, page.button);
     ASSERT_NE(button, nullptr);
     SendMessageW(button, BM_CLICK, 0, 0);
-    const std::wstring name = text_of(GetDlgItem(main, page.name_box));
-    EXPECT_GE(name.size(), 2u) << "no name";
-    EXPECT_LE(name.size(), 8u);
-    EXPECT_EQ(name.find(L'?'), std::wstring::npos);
-    if (page.typed_box) {
-      EXPECT_EQ(name.rfind(typed, 0), 0u) << "starts with the typed surname";
-    }
+    const std::string name = text::wide_to_gbk(text_of(GetDlgItem(main, page.name_box)));
+    EXPECT_TRUE(is_carried_name(name, page.surnames, page.given)) << name;
   }
 
   // The project's one version number, in the help window's version line and the version

@@ -29,15 +29,6 @@ using Entries = std::vector<std::wstring>;
 
 const std::string kNoAttachRes = missing_export_message("SkinH_AttachRes");
 
-std::string attach_line(int number, int calls) {
-  std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
-  if (number < 1 || number > static_cast<int>(embedded::k皮肤数))
-    return line + " data=null size=0 text=empty ints=0,0,0";
-  const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
-  return line + " data=copy size=" + std::to_string(block.size()) +
-         " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";
-}
-
 TEST(Deployment, AnExistingEntryIsLeftAloneAndAnUnloadableOneIsFatal) {
   const std::vector<unsigned char> truncated(embedded::皮肤库数据.begin(),
                                              embedded::皮肤库数据.begin() + 4096);
@@ -225,24 +216,6 @@ TEST(Deployment, TheOtherArchitecturesLibraryIsLeftAlone) {
   EXPECT_EQ(GetFileAttributesW((run / other).c_str()), attributes);
   EXPECT_EQ(read_file(run / library_name()),
             std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
-}
-
-TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {
-  const TempFolder run;
-  const std::wstring probe = install_probe(run.path());
-  copy_built_file(L"test_skin_recording.dll", run / library_name());
-  const std::vector<unsigned char> recording = read_file(run / library_name());
-
-  const ProbeResult result =
-      run_probe(probe, L"attach:9 attach:0 attach:34 attach:-1 attach:1 attach:33 aero");
-  EXPECT_EQ(result.exit_code, 0u);
-  EXPECT_FALSE(result.fatal_box);
-  EXPECT_EQ(result.log,
-            (Lines{attach_line(9, 1), attach_line(0, 2), attach_line(34, 3), attach_line(-1, 4),
-                   attach_line(1, 5), attach_line(33, 6), "aero calls=1 value=1",
-                   // both entries' loads released, so the library goes at once
-                   "library unloaded by FreeLibrary", "end"}));
-  EXPECT_EQ(read_file(run / library_name()), recording);
 }
 
 TEST(LibraryCalls, AMissingExportIsFatalAndItsModuleIsReleased) {

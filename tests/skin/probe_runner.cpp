@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "data/embedded_binary.h"
 #include "handles/unique_handle.h"
 #include "platform/host.h"
 #include "skin/skinning.h"
@@ -132,6 +133,15 @@ void write_file(const std::wstring& path, const std::vector<unsigned char>& byte
 
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message) {
   return text::gbk_to_wide(platform::fatal_error_text(number, message));
+}
+
+std::string attach_line(int number, int calls) {
+  std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
+  if (number < 1 || number > static_cast<int>(embedded::k皮肤数))
+    return line + " data=null size=0 text=empty ints=0,0,0";
+  const auto block = embedded::皮肤表[static_cast<std::size_t>(number - 1)];
+  return line + " data=copy size=" + std::to_string(block.size()) +
+         " head=.SHE bytes=same text=empty ints=0,0,0 released=yes";
 }
 
 std::wstring library_name() {

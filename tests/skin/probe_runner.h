@@ -40,6 +40,10 @@ ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
 std::vector<unsigned char> read_file(const std::wstring& path);
 void write_file(const std::wstring& path, const std::vector<unsigned char>& bytes);
 
+// The line the recording library logs for its `calls`-th SkinH_AttachRes, asked with skin
+// `number`: a copy of that skin's block, or no data for a number without one.
+std::string attach_line(int number, int calls);
+
 // The text the fatal box shows for `number` and `message` (GBK in the program).
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message);
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "skin/skinning.h"
 #include "tests/support/child_process.h"
@@ -37,7 +38,7 @@ TEST(SplashProcess, TheSplashHandsOverAndClosingTheMainWindowEndsWithZero) {
 
   // Still the one 主窗口 a while later, with the splash's ticks going on beneath it.
   std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(run.find(kMainTitle), main);
+  EXPECT_EQ(run.find_all(kMainTitle), std::vector<HWND>{main});
   EXPECT_EQ(run.exit_code(0ms), std::nullopt);
 
   PostMessageW(main, WM_CLOSE, 0, 0);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,7 +99,20 @@ HWND main_window_of_this_thread() {
   return found;
 }
 
-using SplashWindow = ShellTest;
+// The skin library beside this test program, where the splash's skin call writes it.
+std::filesystem::path skin_library() {
+  return std::filesystem::path(platform::run_directory()) / skin::kLibraryFileName;
+}
+
+class SplashWindow : public ShellTest {
+ protected:
+  // An entry already there is never rewritten, so a library that an earlier run left would pass
+  // any check of this run's deployment: it goes before the first splash of this run.
+  static void SetUpTestSuite() {
+    const std::filesystem::path library = skin_library();
+    if (!GetModuleHandleW(library.c_str())) DeleteFileW(library.c_str());
+  }
+};
 
 TEST_F(SplashWindow, OpensFramelessCentredAndShapedByItsPicture) {
   app::启动画面 splash;
@@ -178,11 +193,14 @@ TEST_F(SplashWindow, ItsControlsLieAsTheFormSaysInTheFormsStackingOrder) {
 }
 
 TEST_F(SplashWindow, TheCreatedHandlerSkinsSetsTheRangeAndStartsBothTimers) {
-  const std::filesystem::path library =
-      std::filesystem::path(platform::run_directory()) / skin::kLibraryFileName;
+  const std::filesystem::path library = skin_library();
   app::启动画面 splash;
   ASSERT_TRUE(splash.open());
-  EXPECT_TRUE(std::filesystem::exists(library)) << "载入皮肤 has put the skin library in place";
+  std::ifstream file(library, std::ios::binary);
+  const std::vector<unsigned char> written{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_TRUE(std::ranges::equal(written, embedded::皮肤库数据))
+      << "载入皮肤 has written the carried library: " << written.size() << " bytes";
+  EXPECT_NE(GetModuleHandleW(library.c_str()), nullptr) << "and loaded it from there";
   EXPECT_EQ(splash.进度条1().minimum(), 1);
   EXPECT_EQ(splash.进度条1().maximum(), 100);
   EXPECT_EQ(splash.进度条1().position(), 0);

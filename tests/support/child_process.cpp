@@ -136,6 +136,7 @@ struct WindowSearch {
   DWORD process_id;
   const WindowQuery& query;
   HWND found;
+  std::vector<HWND>* all;  // every match when given, else the first
 };
 
 // A named callback: 32-bit Windows calls it as stdcall, which a lambda cannot be.
@@ -158,15 +159,24 @@ BOOL CALLBACK match_window(HWND window, LPARAM context) {
       GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
   if (title != query.title) return TRUE;
   search.found = window;
-  return FALSE;
+  if (!search.all) return FALSE;
+  search.all->push_back(window);
+  return TRUE;
 }
 
 }  // namespace
 
 HWND ChildProcess::find_window(const WindowQuery& query) const {
-  WindowSearch search{id_, query, nullptr};
+  WindowSearch search{id_, query, nullptr, nullptr};
   EnumWindows(&match_window, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+std::vector<HWND> ChildProcess::find_windows(const WindowQuery& query) const {
+  std::vector<HWND> all;
+  WindowSearch search{id_, query, nullptr, &all};
+  EnumWindows(&match_window, reinterpret_cast<LPARAM>(&search));
+  return all;
 }
 
 HWND ChildProcess::wait_for_window(const WindowQuery& query,
@@ -187,6 +197,10 @@ ProgramRun::ProgramRun(const fs::path& program, std::wstring_view name_hint) : f
 
 HWND ProgramRun::find(const std::wstring& title) const {
   return child_.find_window({.title = title, .window_class = kProgramWindowClass});
+}
+
+std::vector<HWND> ProgramRun::find_all(const std::wstring& title) const {
+  return child_.find_windows({.title = title, .window_class = kProgramWindowClass});
 }
 
 HWND ProgramRun::wait_for(const std::wstring& title, std::chrono::milliseconds timeout) const {

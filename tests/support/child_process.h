@@ -83,6 +83,8 @@ class ChildProcess {
   // A top-level window of this process that `query` describes, now, or once it exists within
   // `timeout`. Other programs (tests running in parallel) may show windows with the same title.
   HWND find_window(const WindowQuery& query) const;
+  // Every such window, now.
+  std::vector<HWND> find_windows(const WindowQuery& query) const;
   HWND wait_for_window(const WindowQuery& query,
                        std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
@@ -104,6 +106,7 @@ class ProgramRun {
 
   // The program's own window (its class) with the given title.
   HWND find(const std::wstring& title) const;
+  std::vector<HWND> find_all(const std::wstring& title) const;
   HWND wait_for(const std::wstring& title,
                 std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   std::optional<DWORD> exit_code(std::chrono::milliseconds timeout) const {
