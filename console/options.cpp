@@ -27,6 +27,7 @@ constexpr Choice kSexes[] = {{u8"male", 0}, {u8"female", 1}};
 constexpr Choice kFormats[] = {{u8"text", 0}, {u8"json", 1}, {u8"csv", 2}};
 constexpr Choice kEncodings[] = {{u8"utf-8", 0}, {u8"utf8", 0}, {u8"gbk", 1}};
 constexpr Choice kSurnameLists[] = {{u8"single", 0}, {u8"compound", 1}};
+constexpr Choice kScripts[] = {{u8"simplified", 0}, {u8"traditional", 1}};
 
 template <std::size_t N>
 std::optional<int> choose(const Choice (&choices)[N], std::string_view word) {
@@ -118,6 +119,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       options.raw = true;
       continue;
     }
+    if (argument == "--pinyin") {
+      options.pinyin = true;
+      continue;
+    }
     // The options with a value: "--count 5" or "--count=5".
     std::string_view option = argument;
     std::optional<std::string_view> value;
@@ -126,8 +131,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       option = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    constexpr std::string_view kWithValue[] = {"--kind",  "--sex",  "--surname", "--surname-list",
-                                               "--count", "--seed", "--format",  "--encoding"};
+    constexpr std::string_view kWithValue[] = {"--kind",         "--sex",      "--surname",
+                                               "--surname-list", "--count",    "--seed",
+                                               "--format",       "--encoding", "--script"};
     bool known = false;
     for (const std::string_view name : kWithValue) known = known || name == option;
     if (!known) {
@@ -176,6 +182,13 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         return fail("unknown format '" + std::string(*value) + "' (choose text, json or csv)");
       }
       options.format = static_cast<Format>(*format);
+    } else if (option == "--script") {
+      const auto script = choose(kScripts, *value);
+      if (!script) {
+        return fail("unknown script '" + std::string(*value) +
+                    "' (choose simplified or traditional)");
+      }
+      options.script = static_cast<Script>(*script);
     } else {
       const auto encoding = choose(kEncodings, *value);
       if (!encoding) {
@@ -193,6 +206,11 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   }
   if (surname_list_given && options.kind != Kind::wuxia) {
     return fail("--surname-list goes with --kind wuxia");
+  }
+  if ((options.pinyin || options.script != Script::simplified) && options.format != Format::text) {
+    return fail(
+        "--pinyin and --script go with --format text; json and csv always give pinyin "
+        "and traditional");
   }
   return line;
 }

@@ -11,6 +11,7 @@
 #include "console/usage.h"
 #include "console/utf8.h"
 #include "names/host.h"
+#include "names/name_readings.h"
 
 namespace console {
 namespace {
@@ -122,6 +123,12 @@ int make_names(const Options& options) {
       return bad_input("GBK cannot spell the character " + encode_utf8(c) + " (" +
                        code_point_name(c) + ") of the surname; use --encoding utf-8");
     }
+  }
+
+  if (options.surname && options.script == Script::traditional &&
+      !(surname_gbk && names::read_surname(*surname_gbk).traditional)) {
+    return bad_input("no traditional form is known for the surname '" + *options.surname +
+                     "': it holds a character that is not a Chinese character we know");
   }
 
   const ConsoleHost host;
