@@ -44,6 +44,13 @@ const names::名表& surname_list(Surnames surnames) {
   return surnames == Surnames::compound ? names::复姓表() : names::单姓表();
 }
 
+// How many characters a surname of the list has: every entry of a list has the same length.
+std::size_t surname_length(Surnames surnames) {
+  return surnames == Surnames::compound ? 2 : 1;
+}
+
+constexpr int kNameBoxes[] = {id::单姓生成框, id::复姓生成框, id::生成姓名1, id::武侠名字};
+
 }  // namespace
 
 std::wstring name_with_typed_surname(std::wstring_view typed,
@@ -60,6 +67,23 @@ std::wstring name_with_typed_surname(std::wstring_view typed,
 void 主窗口::on_created() {
   names::重设种子();
   names::填充名表();
+  // The tooltip draws nothing from the random source.
+  tooltip_.emplace(hwnd());
+  for (const int box : kNameBoxes) tooltip_->attach(control(box));
+}
+
+void 主窗口::show_name(HWND box, const std::wstring& name, std::size_t surname_length) {
+  SetWindowTextW(box, name.c_str());
+  if (tooltip_) tooltip_->remember(box, name, surname_length);
+}
+
+bool 主窗口::on_message(UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
+  // The tooltip goes with the window, while the boxes it watches are still there.
+  if (message == WM_DESTROY) tooltip_.reset();
+  if (message != WM_NOTIFY || !tooltip_ || lparam == 0) return false;
+  if (!tooltip_->on_notify(*reinterpret_cast<NMHDR*>(lparam))) return false;
+  result = 0;
+  return true;
 }
 
 void 主窗口::on_command(int control_id, int code) {
@@ -76,13 +100,15 @@ void 主窗口::on_command(int control_id, int code) {
     const std::int32_t sex = button.男女名系数;
     switch (button.way) {
       case Way::random_surname:
-        set_window_text(target, names::随机姓取名(surname_list(button.surnames), sex));
+        show_name(target, gbk_to_wide(names::随机姓取名(surname_list(button.surnames), sex)),
+                  surname_length(button.surnames));
         break;
       case Way::typed_surname: {
-        const std::wstring name = name_with_typed_surname(
-            window_text_wide(control(id::指定姓氏)),
-            [&](std::string_view 姓氏) { return names::指定姓取名(姓氏, sex); });
-        SetWindowTextW(target, name.c_str());
+        const std::wstring typed = window_text_wide(control(id::指定姓氏));
+        show_name(target,
+                  name_with_typed_surname(
+                      typed, [&](std::string_view 姓氏) { return names::指定姓取名(姓氏, sex); }),
+                  typed.size());
         break;
       }
       case Way::martial_arts: {
@@ -90,12 +116,16 @@ void 主窗口::on_command(int control_id, int code) {
         const names::名表& 武侠名表 = sex == 1 ? names::武侠男名表() : names::武侠女名表();
         // The typed surname is read only when the check box asks for it.
         if (checked_state(control(id::选择框1)) == 1) {
-          const std::wstring name = name_with_typed_surname(
-              window_text_wide(control(id::武侠姓氏)),
-              [&](std::string_view 姓氏) { return names::武侠取名(姓氏表, 武侠名表, true, 姓氏); });
-          SetWindowTextW(target, name.c_str());
+          const std::wstring typed = window_text_wide(control(id::武侠姓氏));
+          show_name(target,
+                    name_with_typed_surname(typed,
+                                            [&](std::string_view 姓氏) {
+                                              return names::武侠取名(姓氏表, 武侠名表, true, 姓氏);
+                                            }),
+                    typed.size());
         } else {
-          set_window_text(target, names::武侠取名(姓氏表, 武侠名表, false, {}));
+          show_name(target, gbk_to_wide(names::武侠取名(姓氏表, 武侠名表, false, {})),
+                    surname_length(button.surnames));
         }
         break;
       }

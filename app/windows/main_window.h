@@ -4,11 +4,13 @@
 // names, and the help button along the bottom.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/runtime/forms.h"
 #include "app/runtime/window.h"
+#include "app/windows/name_tooltip.h"
 
 namespace app {
 
@@ -98,6 +100,13 @@ class 主窗口 final : public Window {
   void on_created() override;
   // The ten name buttons and the help button.
   void on_command(int id, int code) override;
+  // The name boxes' tooltip asks for its text.
+  bool on_message(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+  // Puts a name into a name box, and tells the tooltip where its surname ends.
+  void show_name(HWND box, const std::wstring& name, std::size_t surname_length);
+
+  std::optional<NameTooltip> tooltip_;
 };
 
 // A name made with the surname the player typed, as the edit box shows it. When GBK holds the
