@@ -10,8 +10,8 @@
 #include "console/output.h"
 #include "console/usage.h"
 #include "console/utf8.h"
-#include "names/host.h"
 #include "names/name_readings.h"
+#include "platform/host.h"
 
 namespace console {
 namespace {
@@ -25,10 +25,10 @@ int bad_input(const std::string& message) {
 }
 
 // The core reports on standard error here: there are no windows for its boxes.
-class ConsoleHost final : public names::Host {
+class ConsoleHost final : public platform::Host {
  public:
-  ConsoleHost() : previous_(names::set_host(this)) {}
-  ~ConsoleHost() override { names::set_host(previous_); }
+  ConsoleHost() : previous_(platform::set_host(this)) {}
+  ~ConsoleHost() override { platform::set_host(previous_); }
   ConsoleHost(const ConsoleHost&) = delete;
   ConsoleHost& operator=(const ConsoleHost&) = delete;
 
@@ -42,7 +42,7 @@ class ConsoleHost final : public names::Host {
   }
 
  private:
-  names::Host* previous_;
+  platform::Host* previous_;
 };
 
 // The first character of `utf8` that GBK cannot spell.

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "data/embedded.h"
-#include "names/host.h"
 #include "names/name_list.h"
 #include "names/random_source.h"
+#include "platform/host.h"
 
 namespace names {
 namespace {
@@ -16,15 +16,15 @@ using List = std::span<const std::string_view>;
 
 // Reads entry `index` (1-based) of a constant list, with the same bounds test as every list.
 std::string_view entry(List list, std::int32_t index) {
-  if (index < 1) 运行时错误(kIndexBelowOne, "数组成员引用下标必须大于等于1");
+  if (index < 1) platform::运行时错误(platform::kIndexBelowOne, "数组成员引用下标必须大于等于1");
   if (static_cast<std::size_t>(index) > list.size()) {
-    运行时错误(kIndexAboveLength, "数组成员引用下标超出定义范围");
+    platform::运行时错误(platform::kIndexAboveLength, "数组成员引用下标超出定义范围");
   }
   return list[static_cast<std::size_t>(index - 1)];
 }
 
 std::string fault(std::string_view text) {
-  信息框(text, "取姓名模块出错：", 48);
+  platform::信息框(text, "取姓名模块出错：", 48);
   return "错误";
 }
 

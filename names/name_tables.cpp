@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/embedded.h"
-#include "names/host.h"
+#include "platform/host.h"
 
 namespace names {
 namespace {
@@ -48,7 +48,7 @@ void 创建名表() {
   try {
     g_tables = std::make_unique<Tables>();
   } catch (const std::bad_alloc&) {
-    内存不足(sizeof(Tables));
+    platform::内存不足(sizeof(Tables));
   }
 }
 

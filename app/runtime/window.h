@@ -39,7 +39,7 @@
 //       close_deferred();   // destroyed by the loop; as the last window it ends the program
 //     }
 //   };
-//   program entry: Splash splash; if (!splash.open()) names::运行时错误(...); ...
+//   program entry: Splash splash; if (!splash.open()) platform::运行时错误(...); ...
 // Kinds a form needs beyond ControlKind's come from rows of kind custom, which the window makes
 // in create_custom_control (parent is the window, or the control the row names as its parent;
 // control(id) finds controls made earlier). A control that cannot be made, custom or not, fails

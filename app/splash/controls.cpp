@@ -8,7 +8,7 @@
 #include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
 #include "app/runtime/window_class.h"
-#include "app/text/gbk.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -134,7 +134,7 @@ void StoredProgressBar::show_position() {
 HWND TransparentLabel::create(HWND parent, const ControlRow& row) {
   register_window_class(kTransparentLabelClass, &TransparentLabel::procedure);
   if (window_) return nullptr;
-  text_ = gbk_to_wide(row.text);
+  text_ = text::gbk_to_wide(row.text);
   LOGFONTW description{};
   description.lfHeight = -10;
   description.lfWeight = FW_NORMAL;

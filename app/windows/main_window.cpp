@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "app/text/gbk.h"
 #include "app/windows/help_window.h"
 #include "names/name_tables.h"
 #include "names/naming.h"
 #include "names/random_source.h"
 #include "names/typed_surname.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -56,11 +56,11 @@ constexpr int kNameBoxes[] = {id::单姓生成框, id::复姓生成框, id::生�
 std::wstring name_with_typed_surname(std::wstring_view typed,
                                      const std::function<std::string(std::string_view)>& make) {
   bool lossless = true;
-  const std::string surname = wide_to_gbk(typed, &lossless);
+  const std::string surname = text::wide_to_gbk(typed, &lossless);
   const names::TypedSurnameName made = names::name_with_typed_surname(
       lossless ? std::optional<std::string_view>(surname) : std::nullopt, make);
-  std::wstring name = lossless ? gbk_to_wide(made.surname) : std::wstring(typed);
-  name += gbk_to_wide(made.given);
+  std::wstring name = lossless ? text::gbk_to_wide(made.surname) : std::wstring(typed);
+  name += text::gbk_to_wide(made.given);
   return name;
 }
 
@@ -100,7 +100,7 @@ void 主窗口::on_command(int control_id, int code) {
     const std::int32_t sex = button.男女名系数;
     switch (button.way) {
       case Way::random_surname:
-        show_name(target, gbk_to_wide(names::随机姓取名(surname_list(button.surnames), sex)),
+        show_name(target, text::gbk_to_wide(names::随机姓取名(surname_list(button.surnames), sex)),
                   surname_length(button.surnames));
         break;
       case Way::typed_surname: {
@@ -124,7 +124,7 @@ void 主窗口::on_command(int control_id, int code) {
                                             }),
                     typed.size());
         } else {
-          show_name(target, gbk_to_wide(names::武侠取名(姓氏表, 武侠名表, false, {})),
+          show_name(target, text::gbk_to_wide(names::武侠取名(姓氏表, 武侠名表, false, {})),
                     surname_length(button.surnames));
         }
         break;

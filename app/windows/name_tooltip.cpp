@@ -4,8 +4,8 @@
 
 #include "app/runtime/window.h"
 #include "app/runtime/window_class.h"
-#include "app/text/gbk.h"
 #include "names/name_readings.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -42,23 +42,23 @@ void NameTooltip::remember(HWND box, std::wstring name, std::size_t surname_leng
 }
 
 std::wstring NameTooltip::tip_for(HWND box) const {
-  const std::wstring text = window_text_wide(box);
+  const std::wstring shown = window_text_wide(box);
   names::NameReading reading;
   bool lossless = true;
   const auto written = written_.find(box);
-  if (written != written_.end() && written->second.name == text) {
-    const std::wstring_view name(text);
+  if (written != written_.end() && written->second.name == shown) {
+    const std::wstring_view name(shown);
     const std::string surname =
-        wide_to_gbk(name.substr(0, written->second.surname_length), &lossless);
-    const std::string given = wide_to_gbk(name.substr(written->second.surname_length));
+        text::wide_to_gbk(name.substr(0, written->second.surname_length), &lossless);
+    const std::string given = text::wide_to_gbk(name.substr(written->second.surname_length));
     if (lossless) reading = names::read_name(surname, given);
   } else {
-    const std::string name = wide_to_gbk(text, &lossless);
+    const std::string name = text::wide_to_gbk(shown, &lossless);
     if (lossless) reading = names::read_whole_name(name);
   }
   if (!reading.pinyin || !reading.traditional) return {};
-  return gbk_to_wide("读音：") + to_wide(*reading.pinyin, kUtf8CodePage) + L"\r\n" +
-         gbk_to_wide("繁体：") + gbk_to_wide(*reading.traditional);
+  return text::gbk_to_wide("读音：") + text::to_wide(*reading.pinyin, text::kUtf8CodePage) +
+         L"\r\n" + text::gbk_to_wide("繁体：") + text::gbk_to_wide(*reading.traditional);
 }
 
 bool NameTooltip::on_notify(NMHDR& header) {

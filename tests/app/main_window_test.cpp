@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/text/gbk.h"
 #include "app/windows/main_window.h"
 #include "data/embedded.h"
 #include "names/naming.h"
 #include "names/random_source.h"
 #include "shell_test_support.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, OpensAsItsFormSays) {
     item.pszText = buffer;
     item.cchTextMax = 32;
     SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&item));
-    EXPECT_EQ(app::wide_to_gbk(buffer), app::k主窗口页名[page]);
+    EXPECT_EQ(text::wide_to_gbk(buffer), app::k主窗口页名[page]);
   }
   EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
 }
@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
 TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
   const std::wstring typed_cases[] = {L"", L"  李", L"\U00020BB7", L"\U00020BB7x", L"诸葛 ♪"};
   for (const std::wstring& typed : typed_cases) {
-    SCOPED_TRACE(app::wide_to_gbk(typed));
+    SCOPED_TRACE(text::wide_to_gbk(typed));
     show_page(app::k指定姓氏页);
     SetWindowTextW(control(id::指定姓氏), typed.c_str());
     for (int sex : {1, 2}) {
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
       const std::wstring name = app::window_text_wide(control(id::生成姓名1));
       ASSERT_TRUE(name.starts_with(typed));
       bool lossless = false;
-      const std::string given = app::wide_to_gbk(name.substr(typed.size()), &lossless);
+      const std::string given = text::wide_to_gbk(name.substr(typed.size()), &lossless);
       EXPECT_TRUE(lossless);
       EXPECT_EQ(given_names(sex).count(given), 1u) << given;
     }
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
     names::重设种子(11);
     click(control(id::武侠_单姓_男));
     EXPECT_EQ(app::window_text_wide(control(id::武侠名字)),
-              typed + app::gbk_to_wide(martial_arts_name(11, true, "")));
+              typed + text::gbk_to_wide(martial_arts_name(11, true, "")));
   }
 }
 
@@ -322,8 +322,8 @@ std::wstring tip_text(HWND owner, HWND box) {
 }
 
 std::wstring wide(std::u8string_view utf8) {
-  return app::to_wide({reinterpret_cast<const char*>(utf8.data()), utf8.size()},
-                      app::kUtf8CodePage);
+  return text::to_wide({reinterpret_cast<const char*>(utf8.data()), utf8.size()},
+                       text::kUtf8CodePage);
 }
 
 std::wstring tip(std::u8string_view pinyin, std::u8string_view traditional) {
@@ -341,8 +341,8 @@ TEST_F(MainWindowTest, NameBoxesShowTheReadingOfWhatTheyHold) {
   SetWindowTextW(control(id::指定姓氏), L"单");
   click(control(id::指定姓_男));
   const std::wstring name = app::window_text_wide(control(id::生成姓名1));
-  const std::wstring text = tip_text(window.hwnd(), control(id::生成姓名1));
-  EXPECT_TRUE(text.starts_with(wide(u8"读音：Shàn "))) << app::wide_to_gbk(name);
+  const std::wstring shown = tip_text(window.hwnd(), control(id::生成姓名1));
+  EXPECT_TRUE(shown.starts_with(wide(u8"读音：Shàn "))) << text::wide_to_gbk(name);
 
   // The split is where the program joined the name: a typed 欧 stays the surname, also before a
   // given name that begins with 阳.
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, NameBoxesShowTheReadingOfWhatTheyHold) {
   for (const auto& edited : kEdited) {
     SetWindowTextW(control(id::单姓生成框), edited.text);
     EXPECT_EQ(tip_text(window.hwnd(), control(id::单姓生成框)), edited.tip)
-        << app::wide_to_gbk(edited.text);
+        << text::wide_to_gbk(edited.text);
   }
 }
 

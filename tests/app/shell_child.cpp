@@ -20,8 +20,8 @@
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows_host.h"
-#include "names/host.h"
 #include "names/name_tables.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
   const char* const mode = argv[1];
   g_marker = argv[2];
   app::WindowsHost host;
-  names::set_host(&host);
+  platform::set_host(&host);
   app::Program program;
   names::创建名表();
   program.register_exit_cleanup(&cleanup);
   app::主窗口 first;
-  if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
+  if (!first.open()) platform::运行时错误(std::nullopt, "载入启动窗口失败");
   app::帮助窗口 keeper;
   ThrowingWindow throwing;
   if (std::strcmp(mode, "throw") == 0 || std::strcmp(mode, "alloc") == 0) {

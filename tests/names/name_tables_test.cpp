@@ -95,18 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Table, IndexFaults,
                                            IndexCase{0, 0, kBelowOne}));
 
 TEST(FatalErrorText, NumberAndMessageAreEachOptional) {
-  EXPECT_EQ(fatal_error_text(6, "调用DLL命令后发现堆栈错误"),
+  EXPECT_EQ(platform::fatal_error_text(6, "调用DLL命令后发现堆栈错误"),
             "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n");
-  EXPECT_EQ(fatal_error_text(std::nullopt, "载入启动窗口失败"),
+  EXPECT_EQ(platform::fatal_error_text(std::nullopt, "载入启动窗口失败"),
             "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
-  EXPECT_EQ(fatal_error_text(std::nullopt, ""), "运行时出错!\r\n\r\n");
+  EXPECT_EQ(platform::fatal_error_text(std::nullopt, ""), "运行时出错!\r\n\r\n");
 }
 
 TEST(MessageBoxes, CaptionDefaultsAndTaskModality) {
   RecordingHost host;
-  信息框("a");
-  信息框("b", "标题", 0x1000 | 0x30);
-  信息框("c", "", 0x2000);
+  platform::信息框("a");
+  platform::信息框("b", "标题", 0x1000 | 0x30);
+  platform::信息框("c", "", 0x2000);
   ASSERT_EQ(host.boxes.size(), 3u);
   EXPECT_EQ(host.boxes[0].caption, "信息：");
   EXPECT_EQ(host.boxes[0].style, 0x2000u);

@@ -14,17 +14,17 @@
 #include "app/picture/gif_decoder.h"
 #include "app/picture/shape_runs.h"
 #include "app/splash/splash_window.h"
-#include "app/text/gbk.h"
 #include "data/embedded_binary.h"
 #include "handles/gdi.h"
 #include "tests/app/shell_test_support.h"
+#include "text/gbk.h"
 
 namespace {
 
 namespace id = app::启动画面控件;
 using shell_test::ShellTest;
 
-const std::wstring kMainTitle = app::gbk_to_wide("柳汀墨阙自动取名程序");
+const std::wstring kMainTitle = text::gbk_to_wide("柳汀墨阙自动取名程序");
 
 // Counts the windows titled as 主窗口 that this thread creates, as they are created.
 class MainWindowCreations {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "names/host.h"
 #include "names/random_source.h"
+#include "platform/host.h"
 
 namespace testing_support {
 
@@ -27,10 +27,10 @@ struct RecordedFatal : std::runtime_error {
   std::string text;
 };
 
-class RecordingHost final : public names::Host {
+class RecordingHost final : public platform::Host {
  public:
-  RecordingHost() : previous_(names::set_host(this)) {}
-  ~RecordingHost() override { names::set_host(previous_); }
+  RecordingHost() : previous_(platform::set_host(this)) {}
+  ~RecordingHost() override { platform::set_host(previous_); }
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
@@ -45,7 +45,7 @@ class RecordingHost final : public names::Host {
   std::vector<RecordedBox> boxes;
 
  private:
-  names::Host* previous_;
+  platform::Host* previous_;
 };
 
 // Freezes the tick counter that seeding reads, for the lifetime of the object.
