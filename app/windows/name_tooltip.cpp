@@ -22,7 +22,11 @@ NameTooltip::NameTooltip(HWND owner)
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                instance(), nullptr)) {
   // A missing tip takes nothing from the window: the names are in the boxes all the same.
-  if (tooltip_) SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  if (!tooltip_) return;
+  SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  // The font of every control of the program; it has the tone-marked letters of pinyin.
+  SendMessageW(tooltip_.get(), WM_SETFONT,
+               reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
 void NameTooltip::attach(HWND box) {
