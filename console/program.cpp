@@ -11,6 +11,7 @@
 #include "console/usage.h"
 #include "console/utf8.h"
 #include "names/name_readings.h"
+#include "names/typed_surname.h"
 #include "platform/host.h"
 
 namespace console {
@@ -115,14 +116,15 @@ DifferentNames different_names(NameMaker& maker, std::uint32_t count, std::uint6
 }
 
 int make_names(const Options& options) {
-  std::optional<std::string> surname_gbk;
+  std::optional<names::TypedSurname<std::string>> typed;
   if (options.surname) {
-    surname_gbk = utf8_to_gbk(*options.surname);
-    if (!surname_gbk && options.encoding == Encoding::gbk) {
+    std::optional<std::string> gbk = utf8_to_gbk(*options.surname);
+    if (!gbk && options.encoding == Encoding::gbk) {
       const char32_t c = first_unspelled(*options.surname);
       return bad_input("GBK cannot spell the character " + encode_utf8(c) + " (" +
                        code_point_name(c) + ") of the surname; use --encoding utf-8");
     }
+    typed.emplace(*options.surname, std::move(gbk), &gbk_to_utf8);
   }
 
   if (options.surname && options.script == Script::traditional &&
@@ -132,7 +134,7 @@ int make_names(const Options& options) {
   }
 
   const ConsoleHost host;
-  NameMaker maker(options, surname_gbk);
+  NameMaker maker(options, typed ? std::optional(typed->joined()) : std::nullopt);
   std::optional<DifferentNames> unique;
   if (options.unique) {
     const std::uint64_t available = maker.different_names();
@@ -151,7 +153,8 @@ int make_names(const Options& options) {
   }
 
   Output output(options.encoding);
-  NameWriter writer(options, options.surname, output);
+  NameWriter writer(options, typed ? std::optional<std::string_view>(typed->shown()) : std::nullopt,
+                    output);
   writer.begin();
   if (unique) {
     for (const PackedName& name : unique->names) {

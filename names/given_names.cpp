@@ -6,7 +6,6 @@
 
 #include "data/embedded.h"
 #include "names/name_list.h"
-#include "names/random_source.h"
 #include "platform/host.h"
 
 namespace names {
@@ -30,8 +29,9 @@ std::string fault(std::string_view text) {
 
 }  // namespace
 
-std::string 取姓名(std::optional<std::int32_t> 男女名系数, std::optional<std::int32_t> 单双名系数) {
-  重设种子();
+std::string 取姓名(RandomSource& 随机源, std::optional<std::int32_t> 男女名系数,
+                   std::optional<std::int32_t> 单双名系数) {
+  随机源.重设种子();
   const std::int32_t sex = 男女名系数.value_or(0);
   const std::int32_t length = 单双名系数.value_or(0);
   if (sex < 0 || sex > 2) return fault("男女名系数只能为空、0、1、2四种可能");
@@ -50,7 +50,7 @@ std::string 取姓名(std::optional<std::int32_t> 男女名系数, std::optional
   std::int32_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += static_cast<std::int32_t>(candidates[i].size());
 
-  std::int32_t r = 区间随机(1, total);
+  std::int32_t r = 随机源.区间随机(1, total);
   for (std::size_t i = 0; i + 1 < count; ++i) {
     const auto size = static_cast<std::int32_t>(candidates[i].size());
     if (r <= size) return std::string(entry(candidates[i], r));

@@ -338,10 +338,6 @@ std::wstring window_text_wide(HWND window) {
   return text;
 }
 
-std::string window_text(HWND window) {
-  return text::wide_to_gbk(window_text_wide(window));
-}
-
 void set_window_text(HWND window, std::string_view gbk) {
   SetWindowTextW(window, text::gbk_to_wide(gbk).c_str());
 }

@@ -110,8 +110,8 @@ class Window {
   friend class Program;
 };
 
-// The text property of a control or window: the whole text, as GBK, and its wide original.
-std::string window_text(HWND window);
+// The text property of a control or window: the whole text, read as typed (UTF-16) and written
+// from GBK.
 std::wstring window_text_wide(HWND window);
 void set_window_text(HWND window, std::string_view gbk);
 // A check box's checked property: 1 when checked, 0 when not.

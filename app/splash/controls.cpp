@@ -86,15 +86,16 @@ LRESULT CALLBACK FormTimer::procedure(HWND window, UINT message, WPARAM wparam, 
 // ---- StoredProgressBar ----
 
 HWND StoredProgressBar::create(HWND parent, const ControlRow& row) {
+  if (window_) return nullptr;
   values_ = ProgressValues{};
   // Segmented (no PBS_SMOOTH), horizontal, the thin border of static items.
-  window_ = create_child(PROGRESS_CLASSW, WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_STATICEDGE, parent,
-                         row, nullptr);
-  if (window_ != nullptr) {
+  window_.reset(create_child(PROGRESS_CLASSW, WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_STATICEDGE,
+                             parent, row, nullptr));
+  if (window_) {
     show_range();
     show_position();
   }
-  return window_;
+  return window_.get();
 }
 
 void StoredProgressBar::set_minimum(std::int64_t value) {
@@ -115,17 +116,19 @@ void StoredProgressBar::set_position(std::int64_t value) {
 }
 
 void StoredProgressBar::show_range() {
-  if (window_ == nullptr || !IsWindow(window_)) return;
-  SendMessageW(window_, PBM_SETRANGE32, static_cast<WPARAM>(values_.displayed_low()),
+  HWND const window = window_.get();
+  if (window == nullptr || !IsWindow(window)) return;
+  SendMessageW(window, PBM_SETRANGE32, static_cast<WPARAM>(values_.displayed_low()),
                static_cast<LPARAM>(values_.displayed_high()));
 }
 
 void StoredProgressBar::show_position() {
-  if (window_ == nullptr || !IsWindow(window_)) return;
+  HWND const window = window_.get();
+  if (window == nullptr || !IsWindow(window)) return;
   const auto shown = static_cast<WPARAM>(values_.displayed_position());
   // The control repaints itself only when what it shows changes.
-  if (SendMessageW(window_, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(shown)) {
-    SendMessageW(window_, PBM_SETPOS, shown, 0);
+  if (SendMessageW(window, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(shown)) {
+    SendMessageW(window, PBM_SETPOS, shown, 0);
   }
 }
 

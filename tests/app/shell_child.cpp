@@ -16,11 +16,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/name_state.h"
 #include "app/runtime/program.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows_host.h"
-#include "names/name_tables.h"
 #include "platform/host.h"
 
 namespace {
@@ -28,7 +28,7 @@ namespace {
 const char* g_marker = nullptr;
 
 void cleanup() {
-  names::释放名表();
+  app::名字状态().释放名表();
   if (std::FILE* file = std::fopen(g_marker, "ab")) {
     std::fputs("cleanup\n", file);
     std::fclose(file);
@@ -37,7 +37,7 @@ void cleanup() {
 
 void CALLBACK read_below_one(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  (void)names::单姓表().读(0);
+  (void)app::名字状态().单姓表().读(0);
 }
 
 constexpr app::ControlRow kThrowingRows[] = {
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   app::WindowsHost host;
   platform::set_host(&host);
   app::Program program;
-  names::创建名表();
+  app::名字状态().创建名表();
   program.register_exit_cleanup(&cleanup);
   app::主窗口 first;
   if (!first.open()) platform::运行时错误(std::nullopt, "载入启动窗口失败");

@@ -48,21 +48,20 @@ class RecordingHost final : public platform::Host {
   platform::Host* previous_;
 };
 
-// Freezes the tick counter that seeding reads, for the lifetime of the object.
+// A tick counter that stands still until the test moves it: seeding reads what it is set to.
 class FrozenClock {
  public:
-  explicit FrozenClock(std::uint32_t ticks) : previous_(names::set_tick_source(&read)) {
-    ticks_ = ticks;
-  }
-  ~FrozenClock() { names::set_tick_source(previous_); }
+  explicit FrozenClock(std::uint32_t ticks) : ticks_(ticks) {}
   FrozenClock(const FrozenClock&) = delete;
   FrozenClock& operator=(const FrozenClock&) = delete;
   void set(std::uint32_t ticks) { ticks_ = ticks; }
+  // A tick source that reads this clock; it must not outlive it.
+  names::TickSource source() const {
+    return [this] { return ticks_; };
+  }
 
  private:
-  static std::uint32_t read() { return ticks_; }
-  static inline std::uint32_t ticks_ = 0;
-  names::TickSource previous_;
+  std::uint32_t ticks_;
 };
 
 // The first 15-bit value the generator yields after being seeded with `seed`.
