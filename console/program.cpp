@@ -127,8 +127,9 @@ int make_names(const Options& options) {
     typed.emplace(*options.surname, std::move(gbk), &gbk_to_utf8);
   }
 
-  if (options.surname && options.script == Script::traditional &&
-      !(surname_gbk && names::read_surname(*surname_gbk).traditional)) {
+  if (const auto gbk = options.surname ? utf8_to_gbk(*options.surname) : std::nullopt;
+      options.surname && options.script == Script::traditional &&
+      !(gbk && names::read_surname(*gbk).traditional)) {
     return bad_input("no traditional form is known for the surname '" + *options.surname +
                      "': it holds a character that is not a Chinese character we know");
   }
