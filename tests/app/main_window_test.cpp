@@ -374,13 +374,14 @@ TEST_F(MainWindowTest, NameBoxesShowTheReadingOfWhatTheyHold) {
 // The tooltip draws nothing: with it, the buttons give the names the operations give.
 TEST_F(MainWindowTest, TheTooltipTakesNoDraws) {
   show_page(app::k武侠名页);
-  names::重设种子(7);
-  click(control(id::武侠_单姓_女));
+  app::名字状态().随机源().重设种子(7);
+  click(control(id::武侠_单姓_男));
   tip_text(window.hwnd(), control(id::武侠名字));
-  click(control(id::武侠_单姓_女));
-  names::重设种子(7);
-  names::武侠取名(names::单姓表(), names::武侠女名表(), false, {});
-  EXPECT_EQ(text(id::武侠名字), names::武侠取名(names::单姓表(), names::武侠女名表(), false, {}));
+  click(control(id::武侠_单姓_男));
+  const std::string second = text(id::武侠名字);
+  martial_arts_name(7, false, {});
+  names::NameState& state = app::名字状态();
+  EXPECT_EQ(second, names::武侠取名(state.随机源(), state.单姓表(), state.武侠男名表(), false, {}));
 }
 
 TEST_F(MainWindowTest, CreatedHandlerFillsTheLists) {
