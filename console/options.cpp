@@ -47,12 +47,12 @@ std::optional<std::uint32_t> number(std::string_view option, std::string_view te
   const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
   if (!digits_only || (fault != std::errc() && fault != std::errc::result_out_of_range) ||
       stop != end) {
-    error = std::string(option) + " needs a whole number, not '" + std::string(text) + "'";
+    error = std::string(option) + " needs a whole number, not '" + shown(text) + "'";
     return std::nullopt;
   }
   if (fault == std::errc::result_out_of_range || value < low || value > high) {
     error = std::string(option) + " must be between " + std::to_string(low) + " and " +
-            std::to_string(high) + ", not " + std::string(text);
+            std::to_string(high) + ", not " + shown(text);
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(value);
@@ -67,7 +67,7 @@ std::string check_surname(std::string_view surname) {
            " characters, not " + std::to_string(characters->size());
   }
   for (const char32_t c : *characters) {
-    if (c < 0x20 || c == 0x7F)
+    if (is_control_character(c))
       return "the surname holds a control character (" + code_point_name(c) + ")";
   }
   return {};
@@ -120,20 +120,19 @@ std::string set_value(std::string_view option, std::string_view value, Options& 
   if (option == "--kind") {
     const auto kind = choose(kKinds, value);
     if (!kind) {
-      return "unknown kind '" + std::string(value) + "' (choose single, compound, typed or wuxia)";
+      return "unknown kind '" + shown(value) + "' (choose single, compound, typed or wuxia)";
     }
     options.kind = static_cast<Kind>(*kind);
   } else if (option == "--sex") {
     const auto sex = choose(kSexes, value);
-    if (!sex) return "unknown sex '" + std::string(value) + "' (choose male or female)";
+    if (!sex) return "unknown sex '" + shown(value) + "' (choose male or female)";
     options.sex = static_cast<Sex>(*sex);
   } else if (option == "--surname") {
     if (error = check_surname(value); !error.empty()) return error;
     options.surname = std::string(value);
   } else if (option == "--surname-list") {
     const auto list = choose(kSurnameLists, value);
-    if (!list)
-      return "unknown surname list '" + std::string(value) + "' (choose single or compound)";
+    if (!list) return "unknown surname list '" + shown(value) + "' (choose single or compound)";
     options.compound_surnames = *list == 1;
     surname_list_given = true;
   } else if (option == "--count") {
@@ -146,7 +145,7 @@ std::string set_value(std::string_view option, std::string_view value, Options& 
     options.seed = *seed;
   } else if (option == "--format") {
     const auto format = choose(kFormats, value);
-    if (!format) return "unknown format '" + std::string(value) + "' (choose text, json or csv)";
+    if (!format) return "unknown format '" + shown(value) + "' (choose text, json or csv)";
     options.format = static_cast<Format>(*format);
   } else if (option == "--script") {
     const auto script = choose(kScripts, value);
@@ -156,7 +155,7 @@ std::string set_value(std::string_view option, std::string_view value, Options& 
     options.script = static_cast<Script>(*script);
   } else {
     const auto encoding = choose(kEncodings, value);
-    if (!encoding) return "unknown encoding '" + std::string(value) + "' (choose utf-8 or gbk)";
+    if (!encoding) return "unknown encoding '" + shown(value) + "' (choose utf-8 or gbk)";
     options.encoding = static_cast<Encoding>(*encoding);
   }
   return {};
@@ -215,8 +214,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     if (set_flag(argument, line.options)) continue;
     auto [option, value] = split_option(argument);
     if (!takes_value(option)) {
-      if (argument.starts_with("-")) return fail("unknown option '" + std::string(argument) + "'");
-      return fail("unexpected argument '" + std::string(argument) + "'");
+      if (argument.starts_with("-")) return fail("unknown option '" + shown(argument) + "'");
+      return fail("unexpected argument '" + shown(argument) + "'");
     }
     if (!value) {
       if (i + 1 >= arguments.size()) return fail(std::string(option) + " needs a value");

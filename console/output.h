@@ -23,6 +23,9 @@ void write_standard_error(std::string_view utf8);
 // The platform's set-up for writing: a closed pipe must be an error code, not a signal.
 void prepare_standard_streams();
 
+// Whether the process has a standard output at all (none when it was started without one).
+bool standard_output_present();
+
 class Output {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;

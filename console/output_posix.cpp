@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,10 @@ WriteResult write_all(int descriptor, std::string_view bytes) {
 
 void prepare_standard_streams() {
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool standard_output_present() {
+  return ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
 }
 
 WriteResult write_standard_output(std::string_view bytes, Encoding) {

@@ -44,7 +44,7 @@ WriteResult write_file(HANDLE file, std::string_view bytes) {
 
 WriteResult write_to(DWORD which, std::string_view bytes, UINT code_page) {
   HANDLE const handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteResult::closed;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteResult::failed;
   if (is_console(handle)) return write_console(handle, text::to_wide(bytes, code_page));
   return write_file(handle, bytes);
 }
@@ -52,6 +52,11 @@ WriteResult write_to(DWORD which, std::string_view bytes, UINT code_page) {
 }  // namespace
 
 void prepare_standard_streams() {}
+
+bool standard_output_present() {
+  HANDLE const handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
 
 WriteResult write_standard_output(std::string_view bytes, Encoding encoding) {
   return write_to(STD_OUTPUT_HANDLE, bytes,

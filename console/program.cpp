@@ -1,9 +1,10 @@
 #include "console/program.h"
 
-#include <bit>
+#include <exception>
+#include <new>
 #include <string_view>
-#include <unordered_set>
 
+#include "console/different_names.h"
 #include "console/gbk_codec.h"
 #include "console/name_maker.h"
 #include "console/name_writer.h"
@@ -18,6 +19,7 @@ namespace console {
 namespace {
 
 constexpr std::string_view kProgram = "liuting-names";
+constexpr std::string_view kFatalLine = "liuting-names: the program could not go on\n";
 
 int bad_input(const std::string& message) {
   write_standard_error(std::string(kProgram) + ": " + message + "\nTry '" + std::string(kProgram) +
@@ -37,9 +39,25 @@ class ConsoleHost final : public platform::Host {
     write_standard_error(gbk_to_utf8(std::string(caption) + std::string(text)) + "\n");
     return 0;
   }
+  // One line, and the exit code of a run that could not finish. Memory may have run out: the
+  // converted text may not be had, the plain line always can.
   [[noreturn]] void fatal_error(std::string_view text) override {
-    write_standard_error(gbk_to_utf8(text));
-    std::_Exit(-1);
+    try {
+      std::string line(kProgram);
+      line += ": ";
+      for (const char c : gbk_to_utf8(text)) {
+        if (c != '\r' && c != '\n') {
+          line += c;
+        } else if (line.back() != ' ') {
+          line += ' ';
+        }
+      }
+      while (line.back() == ' ') line.pop_back();
+      write_standard_error(line + "\n");
+    } catch (...) {
+      write_standard_error(kFatalLine);
+    }
+    std::_Exit(kExitFailed);
   }
 
  private:
@@ -54,65 +72,29 @@ char32_t first_unspelled(std::string_view utf8) {
   return 0;
 }
 
-// A name's parts packed into one number: each part is at most two GBK characters, and no
-// text holds a zero byte, so packing keeps names apart. A typed surname is the same in every
-// name and stays out.
-constexpr std::size_t kPartBytes = 4;
-
-std::uint32_t pack(std::string_view part) {
-  std::uint32_t packed = 0;
-  for (std::size_t i = 0; i < part.size(); ++i) {
-    packed |= std::uint32_t{static_cast<unsigned char>(part[i])} << (8 * i);
-  }
-  return packed;
-}
-
-// The part packed in `packed`, read in place.
-std::string_view unpack(const std::uint32_t& packed) {
-  static_assert(std::endian::native == std::endian::little, "parts are read in place");
-  const auto* bytes = reinterpret_cast<const char*>(&packed);
-  std::size_t size = 0;
-  while (size < kPartBytes && (packed >> (8 * size)) != 0) ++size;
-  return {bytes, size};
-}
-
-// Draws until `count` different names are there, or gives up when the draws stop finding new
-// names: the program's draws need not reach every pairing of the lists (with a frozen tick
-// counter they run in a cycle), so a kind can hold more names than its draws give.
-struct PackedName {
-  std::uint32_t surname;
-  std::uint32_t given;
-};
-
-struct DifferentNames {
-  std::vector<PackedName> names;
+struct UniqueDraws {
+  explicit UniqueDraws(std::size_t expected) : names(expected) {}
+  DifferentNames names;
   std::uint64_t draws = 0;
   bool complete = false;
 };
 
-DifferentNames different_names(NameMaker& maker, std::uint32_t count, std::uint64_t available,
-                               bool typed_surname) {
-  DifferentNames found;
-  std::unordered_set<std::uint64_t> seen;
-  seen.reserve(count);
-  found.names.reserve(count);
+// Draws until `count` different names are there, or gives up when the draws stop finding new
+// names: the program's draws need not reach every pairing of the lists (with a frozen tick
+// counter they run in a cycle), so a kind can hold more names than its draws give.
+void draw_different_names(NameMaker& maker, std::uint32_t count, std::uint64_t available,
+                          UniqueDraws& found) {
   // Far longer than the gaps between new names while some are still to be found, and twice
   // what collecting every name of a kind takes from an even random source.
   const std::uint64_t patience = 8 * available + 1'000'000;
   const std::uint64_t budget = 32 * available + 1'000'000;
   std::uint64_t since_new = 0;
   while (found.names.size() < count) {
-    if (++since_new > patience || found.draws == budget) return found;
+    if (++since_new > patience || found.draws == budget) return;
     ++found.draws;
-    const MadeName name = maker.next();
-    const PackedName packed{typed_surname ? 0 : pack(name.surname), pack(name.given)};
-    if (seen.insert(std::uint64_t{packed.surname} << 32 | packed.given).second) {
-      found.names.push_back(packed);
-      since_new = 0;
-    }
+    if (found.names.add(maker.next())) since_new = 0;
   }
   found.complete = true;
-  return found;
 }
 
 int make_names(const Options& options) {
@@ -136,14 +118,14 @@ int make_names(const Options& options) {
 
   const ConsoleHost host;
   NameMaker maker(options, typed ? std::optional(typed->joined()) : std::nullopt);
-  std::optional<DifferentNames> unique;
+  std::optional<UniqueDraws> unique;
   if (options.unique) {
     const std::uint64_t available = maker.different_names();
     if (options.count > available) {
       return bad_input("--unique: this kind makes only " + std::to_string(available) +
                        " different names, fewer than --count " + std::to_string(options.count));
     }
-    unique = different_names(maker, options.count, available, options.surname.has_value());
+    draw_different_names(maker, options.count, available, unique.emplace(options.count));
     if (!unique->complete) {
       return bad_input("--unique: the draws of this kind reached only " +
                        std::to_string(unique->names.size()) + " different names (of " +
@@ -158,9 +140,8 @@ int make_names(const Options& options) {
                     output);
   writer.begin();
   if (unique) {
-    for (const PackedName& name : unique->names) {
-      if (output.stopped()) break;
-      writer.write({unpack(name.surname), unpack(name.given)});
+    for (std::size_t i = 0; i < unique->names.size() && !output.stopped(); ++i) {
+      writer.write(unique->names[i]);
     }
   } else {
     for (std::uint32_t i = 0; i < options.count && !output.stopped(); ++i) {
@@ -170,16 +151,18 @@ int make_names(const Options& options) {
   writer.end();
   if (output.failed()) {
     write_standard_error(std::string(kProgram) + ": cannot write the names\n");
-    return kExitOutputFailed;
+    return kExitFailed;
   }
   return kExitDone;
 }
 
-int show(std::string_view text) {
+int show(std::string_view text, std::string_view what) {
   Output output(Encoding::utf8);
   output.append(text);
   output.flush();
-  return output.failed() ? kExitOutputFailed : kExitDone;
+  if (!output.failed()) return kExitDone;
+  write_standard_error(std::string(kProgram) + ": cannot write " + std::string(what) + "\n");
+  return kExitFailed;
 }
 
 }  // namespace
@@ -188,15 +171,34 @@ int run(const std::vector<std::string>& arguments) {
   prepare_standard_streams();
   const CommandLine line = parse_command_line(arguments);
   if (!line.error.empty()) return bad_input(line.error);
+  // Started detached or from a window program: whatever it made would be lost, and a silent
+  // success would hide that.
+  if (!standard_output_present()) {
+    write_standard_error(std::string(kProgram) + ": there is no standard output to write to\n");
+    return kExitFailed;
+  }
   switch (line.action) {
     case Action::help:
-      return show(usage_text());
+      return show(usage_text(), "the help text");
     case Action::version:
-      return show(std::string(kProgram) + " " + LTN_VERSION + "\n");
+      return show(std::string(kProgram) + " " + LTN_VERSION + "\n", "the version");
     case Action::make_names:
       break;
   }
   return make_names(line.options);
+}
+
+int report_uncaught_exception() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    write_standard_error(std::string(kProgram) + ": out of memory\n");
+  } catch (const std::exception& error) {
+    write_standard_error(std::string(kProgram) + ": " + shown(error.what()) + "\n");
+  } catch (...) {
+    write_standard_error(kFatalLine);
+  }
+  return kExitFailed;
 }
 
 }  // namespace console

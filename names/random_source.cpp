@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "names/tick_counter.h"
+#include "platform/tick_counter.h"
 
 namespace names {
 namespace {
@@ -12,7 +12,7 @@ constexpr std::int32_t kMaxBound = 2147483647;
 }  // namespace
 
 RandomSource::RandomSource(TickSource ticks)
-    : ticks_(ticks ? std::move(ticks) : TickSource(&platform_tick_count)) {}
+    : ticks_(ticks ? std::move(ticks) : TickSource(&platform::tick_count)) {}
 
 std::int32_t RandomSource::next_value() {
   state_ = state_ * 214013u + 2531011u;

@@ -18,6 +18,7 @@ import json
 import os
 import subprocess
 import sys
+import resource
 import tempfile
 import unicodedata
 import unittest
@@ -54,6 +55,28 @@ def run(*args, timeout=120):
         out.seek(0)
         err.seek(0)
         return subprocess.CompletedProcess(command, code, out.read(), err.read())
+
+
+def run_to(stdout, *args, limit=None):
+    """Like run, with standard output of the caller's choosing: a file object, or None for none
+    at all. `limit` bounds the program's address space (bytes)."""
+    def prepare():
+        if stdout is None:
+            os.close(1)
+        if limit is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    command = CONFIG["emulator"] + [CONFIG["program"], *args]
+    with tempfile.TemporaryFile() as err:
+        code = subprocess.run(command, stdout=stdout, stderr=err, preexec_fn=prepare,
+                              timeout=120).returncode
+        err.seek(0)
+        return code, err.read().decode("utf-8", "replace")
+
+
+def is_control(c):
+    """A character that steers a terminal or the direction of text."""
+    return (unicodedata.category(c) == "Cc" or
+            c in "\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069")
 
 
 def lines(result, encoding="utf-8"):
@@ -453,6 +476,18 @@ class BadInput(unittest.TestCase):
         (["--kind", "typed", "--surname", "李" * 17],
          "the surname is too long: at most 16 characters, not 17"),
         (["--kind", "typed", "--surname", "李\n"], "the surname holds a control character"),
+        (["--kind", "typed", "--surname", "李\u0085"], "a control character (U+0085)"),
+        (["--kind", "typed", "--surname", "\u202e李"], "a control character (U+202E)"),
+        (["--kind", "wuxia", "--surname", "李\u2066"], "a control character (U+2066)"),
+        # What the user typed comes back escaped, so it cannot steer the terminal.
+        (["--kind", "\x1b]0;TITLE\x07"], "unknown kind '\\u{1B}]0;TITLE\\u{7}'"),
+        (["--sex", "\u202eelam"], "unknown sex '\\u{202E}elam'"),
+        (["--format=\x9bjson"], "unknown format '\\u{9B}json'"),
+        (["--encoding", "gbk\r"], "unknown encoding 'gbk\\u{D}'"),
+        (["--surname-list", "\x7f"], "unknown surname list '\\u{7F}'"),
+        (["--count", "5\x08"], "--count needs a whole number, not '5\\u{8}'"),
+        (["--\x1b[2J"], "unknown option '--\\u{1B}[2J'"),
+        (["\u2067x"], "unexpected argument '\\u{2067}x'"),
         (["--kind", "single", "--surname", "李"], "--surname goes with --kind typed or wuxia"),
         (["--kind", "compound", "--surname-list", "single"],
          "--surname-list goes with --kind wuxia"),
@@ -466,7 +501,16 @@ class BadInput(unittest.TestCase):
                 result = run(*args)
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, b"")
-                self.assertIn(message, result.stderr.decode())
+                error = result.stderr.decode()
+                self.assertIn(message, error)
+                self.assertEqual([c for c in error if is_control(c) and c not in "\r\n"], [])
+
+    def test_bytes_that_are_not_utf8_come_back_escaped(self):
+        if CONFIG["emulator"]:
+            self.skipTest("a Windows command line is UTF-16: it has no such bytes")
+        result = run(b"--kind", b"\xff\x1b[31m")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("unknown kind '\\xFF\\u{1B}[31m'", result.stderr.decode())
 
     def test_the_longest_surname_is_accepted(self):
         result = run("--kind", "typed", "--surname", "李" * 16, "--count", "1")
@@ -500,6 +544,43 @@ class ClosedPipe(unittest.TestCase):
                 self.assertTrue(first)
 
 
+class Failures(unittest.TestCase):
+    """What stops a run is said in one line on standard error, with exit code 1."""
+
+    ACTIONS = [(["--count", "5"], "cannot write the names"),
+               (["--help"], "cannot write the help text"),
+               (["--version"], "cannot write the version")]
+
+    def test_no_standard_output_is_an_error(self):
+        if CONFIG["emulator"]:
+            self.skipTest("Wine gives a closed descriptor a handle: detached_test.cpp starts it")
+        for args, _ in self.ACTIONS:
+            with self.subTest(args=args):
+                code, error = run_to(None, *args)
+                self.assertEqual(code, 1)
+                self.assertEqual(error, "liuting-names: there is no standard output to write to\n")
+
+    def test_a_full_standard_output_is_an_error(self):
+        for args, message in self.ACTIONS:
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                code, error = run_to(full, *args)
+                self.assertEqual(code, 1)
+                self.assertEqual(error, f"liuting-names: {message}\n")
+
+    def test_running_out_of_memory_is_one_line_and_exit_code_1(self):
+        if CONFIG["emulator"]:
+            self.skipTest("the address space is bounded on the Linux side only")
+        limit = 48 << 20
+        with open(os.devnull, "wb") as null:
+            if run_to(null, "--count", "5", limit=limit)[0] != 0:
+                self.skipTest("the program cannot start in 48 MiB here (a sanitizer build)")
+            # The set of different names outgrows the limit.
+            code, error = run_to(null, "--kind", "single", "--unique", "--count", "700000",
+                                 limit=limit)
+        self.assertEqual(code, 1)
+        self.assertEqual(error, "liuting-names: out of memory\n")
+
+
 class Help(unittest.TestCase):
     def test_help_is_the_readme_section(self):
         with open(os.path.join(HERE, "..", "..", "README.md"), encoding="utf-8") as f:
@@ -514,7 +595,8 @@ WINDOWS_TESTS = ["GoldenOutput", "Formats.test_gbk_output_is_the_utf8_output_in_
                  "Formats.test_surnames_gbk_cannot_spell_stay_whole",
                  "Formats.test_json_and_csv_carry_the_same_names_as_text",
                  "Readings.test_text_gives_the_reading_after_a_tab_and_the_traditional_names",
-                 "BadInput.test_bad_input_is_refused_before_anything_is_printed"]
+                 "BadInput.test_bad_input_is_refused_before_anything_is_printed",
+                 "Failures.test_a_full_standard_output_is_an_error"]
 
 
 def write_golden():

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks on the release build from outside, with the tools a player's download is judged by.
 #
-#   check_release.sh files --zip ZIP --program EXE --library DLL --guide-source UTF8_TEXT
-#                          --objdump OBJDUMP --size-limit BYTES(0: none) --build-paths "A;B"
+#   check_release.sh files --zip ZIP --program EXE --library DLL --library-name NAME
+#                          --guide-source UTF8_TEXT --objdump OBJDUMP --size-limit BYTES(0: none)
+#                          --build-paths "A;B"
 #     The zip and its sum file, what the zip holds, the program's size, that program and library
 #     import only system DLLs and hold no build path, and the guide's encoding (GBK, CR LF).
 #
@@ -100,7 +101,8 @@ PY
   lines=$(tr -cd '\n' <"$guide" | wc -c)
   crlf=$(grep -c $'\r$' "$guide" || true)
   [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || fail "the guide has lines without CR LF"
-  for word in 单姓 复姓 指定姓氏 武侠名 SkinH_EL.dll 离线; do
+  # NAME: the file name the program gives its library beside itself.
+  for word in 单姓 复姓 指定姓氏 武侠名 "${opt[library-name]}" 离线; do
     grep -qF "$word" <<<"$utf8" || fail "the guide does not mention $word"
   done
 }

@@ -15,6 +15,7 @@
 
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
+#include "skin/skinning.h"
 #include "tests/support/child_process.h"
 #include "text/gbk.h"
 
@@ -82,9 +83,10 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
   EXPECT_FALSE(IsWindowVisible(splash)) << "the splash hides when 主窗口 opens";
 
   // Beside the program only its skin library, hidden, byte for byte what the build made.
+  const std::wstring library_name = text::gbk_to_wide(skin::kLibraryFileName);
   EXPECT_EQ(test_support::folder_entries(run.folder()),
-            (std::vector<std::wstring>{L"LiutingNamer.exe", L"SkinH_EL.dll"}));
-  const fs::path library = run.folder() / L"SkinH_EL.dll";
+            (std::vector<std::wstring>{L"LiutingNamer.exe", library_name}));
+  const fs::path library = run.folder() / library_name;
   const DWORD attributes = GetFileAttributesW(library.c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);

@@ -4,13 +4,20 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/embedded_binary.h"
+#include "handles/unique_handle.h"
+#include "skin/temporary_name.h"
 #include "tests/skin/probe_runner.h"
 #include "text/gbk.h"
 
@@ -20,7 +27,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Entries = std::vector<std::wstring>;
 
-const char kNoAttachRes[] = "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”";
+const std::string kNoAttachRes = missing_export_message("SkinH_AttachRes");
 
 std::string attach_line(int number, int calls) {
   std::string line = "attach " + std::to_string(number) + " calls=" + std::to_string(calls);
@@ -47,7 +54,7 @@ TEST(Deployment, AnExistingEntryIsLeftAloneAndAnUnloadableOneIsFatal) {
     SCOPED_TRACE(entry.name);
     const TempFolder run;
     const std::wstring probe = install_probe(run.path());
-    const std::wstring library = run / L"SkinH_EL.dll";
+    const std::wstring library = run / library_name();
     entry.make(library);
     const DWORD attributes = GetFileAttributesW(library.c_str());
     const std::vector<unsigned char> bytes = read_file(library);
@@ -59,13 +66,14 @@ TEST(Deployment, AnExistingEntryIsLeftAloneAndAnUnloadableOneIsFatal) {
     EXPECT_EQ(result.log, Lines{});
     EXPECT_EQ(GetFileAttributesW(library.c_str()), attributes);
     EXPECT_EQ(read_file(library), bytes);
-    EXPECT_EQ(folder_entries(run.path()), (Entries{L"SkinH_EL.dll", L"probe.exe"}));
+    EXPECT_EQ(folder_entries(run.path()), (Entries{library_name(), L"probe.exe"}));
   }
 }
 
-// A temporary library left by a killed run goes at the next start once the process its name
-// gives has ended; nothing else in the folder is touched: not the file of a process that still
-// runs, not names of another form, not a folder of that name.
+// A temporary library left by a killed run goes at the next start, once the process its name
+// gives has ended, if it holds nothing but a first part of the library. Nothing else in the
+// folder is touched: not the file of a process that still runs, not names of another form, not
+// a file of such a name that holds something else, not a folder of that name.
 TEST(Deployment, AStrayTemporaryOfAnEndedRunGoesAndNothingElseIsTouched) {
   const TempFolder run;
   const std::wstring probe = install_probe(run.path());
@@ -73,37 +81,157 @@ TEST(Deployment, AStrayTemporaryOfAnEndedRunGoesAndNothingElseIsTouched) {
   const test_support::ChildProcess ended(probe, L"", run.path());
   ASSERT_TRUE(ended.started());
   ASSERT_EQ(ended.wait(std::chrono::seconds(30)), std::optional<DWORD>(0));
-  const std::wstring gone = std::to_wstring(ended.id());
-  const std::wstring running = std::to_wstring(GetCurrentProcessId());
+  const std::uint32_t gone = ended.id();
+  const std::vector<unsigned char> library(embedded::皮肤库数据.begin(),
+                                           embedded::皮肤库数据.end());
+  const std::vector<unsigned char> part(library.begin(), library.begin() + 5000);
+  std::vector<unsigned char> longer = library;
+  longer.push_back(0);
 
-  const std::wstring stray = L"~SkinH_EL." + gone + L".0.tmp";
-  const Entries kept_files = {
-      L"~SkinH_EL." + running + L".0.tmp",
-      L"~SkinH_EL." + gone + L".x.tmp",
-      L"~SkinH_EL." + gone + L".tmp",
-      L"~SkinH_EL." + gone + L".0.tmp.old",
-      L"~SkinH_EL." + gone + L"0.0.0.tmp",
-      L"~SkinH_EL." + gone + L"00000000000.0.tmp",
-      L"other.tmp",
+  const std::wstring stray = skin::temporary_name(gone, 0);
+  const std::vector<std::pair<std::wstring, std::vector<unsigned char>>> strays = {
+      {stray, part}, {skin::temporary_name(gone, 7), {}},  // created, nothing written yet
   };
-  const std::wstring kept_folder = L"~SkinH_EL." + gone + L".1.tmp";
-  write_file(run / stray, {1, 2, 3});
-  for (const std::wstring& name : kept_files) write_file(run / name, {1, 2, 3});
+  const std::vector<std::pair<std::wstring, std::vector<unsigned char>>> kept_files = {
+      {skin::temporary_name(GetCurrentProcessId(), 0), part},
+      {skin::temporary_name(gone, 1), {1, 2, 3}},
+      {skin::temporary_name(gone, 2), longer},
+      {stray.substr(0, 7) + L".tmp", part},
+      {stray + L".old", part},
+      {L"~" + stray, part},
+      {L"~SkinH_EL." + std::to_wstring(gone) + L".0.tmp", part},
+      {L"other.tmp", part},
+  };
+  const std::wstring kept_folder = skin::temporary_name(gone, 3);
+  for (const auto& [name, bytes] : strays) write_file(run / name, bytes);
+  for (const auto& [name, bytes] : kept_files) write_file(run / name, bytes);
   ASSERT_TRUE(CreateDirectoryW((run / kept_folder).c_str(), nullptr));
 
   const ProbeResult result = run_probe(probe, L"attach:9 aero");
   EXPECT_EQ(result.exit_code, 0u);
-  Entries expected = kept_files;
-  expected.insert(expected.end(), {kept_folder, L"SkinH_EL.dll", L"probe.exe"});
+  Entries expected = {kept_folder, library_name(), L"probe.exe"};
+  for (const auto& file : kept_files) expected.push_back(file.first);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder_entries(run.path()), expected);
+}
+
+// The names that files get in a folder while it is watched: created, renamed from or to. The
+// watch ends when a file named `kStop` appears.
+class NameWatch {
+ public:
+  static constexpr wchar_t kStop[] = L"stop-watching";
+
+  explicit NameWatch(const std::wstring& folder)
+      : folder_(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
+                            nullptr)),
+        stop_path_(folder + L"\\" + kStop) {
+    if (!folder_) throw std::runtime_error("cannot watch the folder");
+    // The first read is asked for before the constructor returns: nothing done after it is missed.
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    watcher_ = std::thread([this] { watch(); });
+    WaitForSingleObject(ready_, INFINITE);
+  }
+  NameWatch(const NameWatch&) = delete;
+  NameWatch& operator=(const NameWatch&) = delete;
+  ~NameWatch() { stop(); }
+
+  // Ends the watch and gives every name seen, in order.
+  std::vector<std::wstring> stop() {
+    if (watcher_.joinable()) {
+      write_file(stop_path_, {});
+      watcher_.join();
+      DeleteFileW(stop_path_.c_str());
+      CloseHandle(ready_);
+    }
+    return names_;
+  }
+
+ private:
+  void watch() {
+    alignas(DWORD) std::array<unsigned char, 65536> buffer;
+    OVERLAPPED request{};
+    request.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    for (bool first = true;; first = false) {
+      ResetEvent(request.hEvent);
+      const BOOL asked =
+          ReadDirectoryChangesW(folder_.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                FALSE, FILE_NOTIFY_CHANGE_FILE_NAME, nullptr, &request, nullptr);
+      if (first) SetEvent(ready_);
+      DWORD size = 0;
+      if (!asked || !GetOverlappedResult(folder_.get(), &request, &size, TRUE)) break;
+      bool stopping = false;
+      for (std::size_t offset = 0; size > 0;) {
+        const auto* change =
+            reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer.data() + offset);
+        const std::wstring name(change->FileName, change->FileNameLength / sizeof(wchar_t));
+        if (name == kStop) {
+          stopping = true;
+        } else {
+          names_.push_back(name);
+        }
+        if (change->NextEntryOffset == 0) break;
+        offset += change->NextEntryOffset;
+      }
+      if (stopping) break;
+    }
+    CloseHandle(request.hEvent);
+  }
+
+  handles::UniqueFile folder_;
+  std::wstring stop_path_;
+  HANDLE ready_ = nullptr;
+  std::vector<std::wstring> names_;
+  std::thread watcher_;
+};
+
+// Windows refuses a path longer than its limit (Wine does not): a folder where the library's
+// path fits must have room for every file the deployment makes on the way, so no name it gives
+// a file may be longer than the library's own.
+TEST(Deployment, NoNameTheDeploymentGivesAFileIsLongerThanTheLibrarys) {
+  const TempFolder run;
+  const std::wstring probe = install_probe(run.path());
+  NameWatch watch(run.path());
+  const ProbeResult result = run_probe(probe, L"deploy");
+  const std::vector<std::wstring> names = watch.stop();
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), library_name()), 1);
+  EXPECT_GT(std::count_if(names.begin(), names.end(),
+                          [](const std::wstring& name) { return name != library_name(); }),
+            0)
+      << "the library is written under another name first";
+  for (const std::wstring& name : names) {
+    EXPECT_LE(name.size(), library_name().size()) << testing::PrintToString(name);
+  }
+}
+
+// The 32-bit and the 64-bit program may run from one folder: each leaves the other's library
+// alone, whatever it holds, and writes and loads its own.
+TEST(Deployment, TheOtherArchitecturesLibraryIsLeftAlone) {
+  const std::wstring other =
+      library_name() == L"SkinH_EL.dll" ? L"SkinH_EL64.dll" : L"SkinH_EL.dll";
+  const TempFolder run;
+  const std::wstring probe = install_probe(run.path());
+  const std::vector<unsigned char> foreign = {'M', 'Z', 0, 1, 2, 3};
+  write_file(run / other, foreign);
+  ASSERT_TRUE(SetFileAttributesW((run / other).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const DWORD attributes = GetFileAttributesW((run / other).c_str());
+
+  const ProbeResult result = run_probe(probe, L"attach:9 aero");
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_FALSE(result.fatal_box);
+  EXPECT_EQ(read_file(run / other), foreign);
+  EXPECT_EQ(GetFileAttributesW((run / other).c_str()), attributes);
+  EXPECT_EQ(read_file(run / library_name()),
+            std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
 }
 
 TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {
   const TempFolder run;
   const std::wstring probe = install_probe(run.path());
-  copy_built_file(L"test_skin_recording.dll", run / L"SkinH_EL.dll");
-  const std::vector<unsigned char> recording = read_file(run / L"SkinH_EL.dll");
+  copy_built_file(L"test_skin_recording.dll", run / library_name());
+  const std::vector<unsigned char> recording = read_file(run / library_name());
 
   const ProbeResult result =
       run_probe(probe, L"attach:9 attach:0 attach:34 attach:-1 attach:1 attach:33 aero");
@@ -114,13 +242,13 @@ TEST(LibraryCalls, SkinNumbersReachTheLibraryAsACopyOrAsNoData) {
                    attach_line(1, 5), attach_line(33, 6), "aero calls=1 value=1",
                    // both entries' loads released, so the library goes at once
                    "library unloaded by FreeLibrary", "end"}));
-  EXPECT_EQ(read_file(run / L"SkinH_EL.dll"), recording);
+  EXPECT_EQ(read_file(run / library_name()), recording);
 }
 
 TEST(LibraryCalls, AMissingExportIsFatalAndItsModuleIsReleased) {
   const TempFolder run;
   const std::wstring probe = install_probe(run.path());
-  copy_built_file(L"test_skin_no_attach.dll", run / L"SkinH_EL.dll");
+  copy_built_file(L"test_skin_no_attach.dll", run / library_name());
 
   // SkinH_SetAero resolves; SkinH_AttachRes loads the library again and does not find its export.
   // The second load is released before the box and the first after it, so the library is gone
@@ -142,7 +270,7 @@ TEST(Deployment, ARunDirectoryThatGbkCannotSpellStillWorks) {
   const ProbeResult result = run_probe(probe, L"attach:9 aero");
   EXPECT_EQ(result.exit_code, 0u);
   EXPECT_FALSE(result.fatal_box);
-  EXPECT_EQ(read_file(run / L"SkinH_EL.dll"),
+  EXPECT_EQ(read_file(run / library_name()),
             std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
 }
 
@@ -181,7 +309,7 @@ TEST(Deployment, AReadOnlyRunDirectoryUsesACopyOnTheSearchPath) {
   {
     SCOPED_TRACE("a copy on the search path");
     const TempFolder search(L"search");
-    copy_built_file(L"test_skin_recording.dll", search / L"SkinH_EL.dll");
+    copy_built_file(L"test_skin_recording.dll", search / library_name());
     const ProbeResult result = run_probe(probe, L"attach:9 aero", search.path());
     EXPECT_EQ(result.exit_code, 0u);
     EXPECT_FALSE(result.fatal_box);
@@ -210,9 +338,9 @@ TEST(Deployment, AWriteThatRunsOutOfRoomLeavesNoPartialLibrary) {
   const ProbeResult roomy = run_probe(probe, L"attach:9 aero");
   EXPECT_EQ(roomy.exit_code, 0u);
   EXPECT_FALSE(roomy.fatal_box);
-  EXPECT_EQ(read_file(run + L"\\SkinH_EL.dll"),
+  EXPECT_EQ(read_file(run + L"\\" + library_name()),
             std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
-  EXPECT_EQ(folder_entries(run), (Entries{L"SkinH_EL.dll", L"probe.exe"}));
+  EXPECT_EQ(folder_entries(run), (Entries{library_name(), L"probe.exe"}));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ void log_line(const std::string& line) {
 
 template <typename Function>
 Function recording_export(const char* name) {
-  const HMODULE library = GetModuleHandleW(L"SkinH_EL.dll");
+  const HMODULE library = GetModuleHandleA(skin::kLibraryFileName);
   if (!library) return nullptr;
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }

@@ -5,6 +5,7 @@
 
 #include "handles/unique_handle.h"
 #include "platform/host.h"
+#include "skin/skinning.h"
 #include "text/gbk.h"
 
 namespace skin_test {
@@ -131,6 +132,15 @@ void write_file(const std::wstring& path, const std::vector<unsigned char>& byte
 
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message) {
   return text::gbk_to_wide(platform::fatal_error_text(number, message));
+}
+
+std::wstring library_name() {
+  return text::gbk_to_wide(skin::kLibraryFileName);
+}
+
+std::string missing_export_message(const char* export_name) {
+  return std::string("无法找到指定DLL库文件“") + skin::kLibraryFileName + "”中的输出命令“" +
+         export_name + "”";
 }
 
 }  // namespace skin_test

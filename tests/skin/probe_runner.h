@@ -43,4 +43,9 @@ void write_file(const std::wstring& path, const std::vector<unsigned char>& byte
 // The text the fatal box shows for `number` and `message` (GBK in the program).
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message);
 
+// The skin library's file name in the run directory, as this build's program gives it.
+std::wstring library_name();
+// The fatal message for a library that cannot be loaded or lacks `export_name`.
+std::string missing_export_message(const char* export_name);
+
 }  // namespace skin_test

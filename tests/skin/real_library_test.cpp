@@ -30,7 +30,7 @@ FILETIME last_write(const std::wstring& path) {
 TEST(RealLibrary, FirstRunWritesItHiddenAndLaterRunsOnlyLoadIt) {
   const TempFolder run;
   const std::wstring probe = install_probe(run.path());
-  const std::wstring library = run / L"SkinH_EL.dll";
+  const std::wstring library = run / library_name();
 
   const ProbeResult first = run_probe(probe, L"attach:9 aero");
   EXPECT_EQ(first.exit_code, 0u);
@@ -40,7 +40,7 @@ TEST(RealLibrary, FirstRunWritesItHiddenAndLaterRunsOnlyLoadIt) {
   // Wine adds the archive bit to what it reports; the rest must be hidden alone.
   EXPECT_EQ(GetFileAttributesW(library.c_str()) & kVisibleAttributes, FILE_ATTRIBUTE_HIDDEN);
   // No temporary file stays behind.
-  EXPECT_EQ(folder_entries(run.path()), (std::vector<std::wstring>{L"SkinH_EL.dll", L"probe.exe"}));
+  EXPECT_EQ(folder_entries(run.path()), (std::vector<std::wstring>{library_name(), L"probe.exe"}));
 
   // The user shows the file; the next run finds it, writes nothing and does not hide it again.
   ASSERT_TRUE(SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL));

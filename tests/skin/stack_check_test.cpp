@@ -17,7 +17,7 @@ TEST(StackCheck, WrongStackAfterAnExportIsFatalError6) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(command)));
     const TempFolder run;
     const std::wstring probe = install_probe(run.path());
-    copy_built_file(L"test_skin_wrong_pop.dll", run / L"SkinH_EL.dll");
+    copy_built_file(L"test_skin_wrong_pop.dll", run / library_name());
 
     const ProbeResult result = run_probe(probe, command);
     EXPECT_EQ(result.exit_code, 0xFFFFFFFFu);

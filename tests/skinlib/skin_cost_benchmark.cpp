@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/windows/main_window.h"
+#include "skin/skinning.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -159,7 +160,8 @@ struct Contestant {
 bool start(Contestant& c, const fs::path& program, const fs::path* library) {
   const fs::path copy = c.folder / L"LiutingNamer.exe";
   fs::copy_file(program, copy);
-  if (library != nullptr) fs::copy_file(*library, c.folder / L"SkinH_EL.dll");
+  // Under the name the program looks for, which the 64-bit program gives a name of its own.
+  if (library != nullptr) fs::copy_file(*library, c.folder.path() / skin::kLibraryFileName);
   c.child = test_support::ChildProcess(copy, L"", c.folder.path());
   if (!c.child.started()) return false;
   c.main = c.child.wait_for_window({.title = test_support::main_window_title(),
@@ -267,8 +269,9 @@ int main(int argc, char** argv) {
                 percent(c->server_cpu, c->idle_wall));
   }
   std::printf("  ratio                %7.2f\n", idle(plain) > 0 ? idle(skinned) / idle(plain) : 0);
-  std::printf("SkinH_EL.dll as the program writes it: %llu bytes\n",
-              static_cast<unsigned long long>(fs::file_size(skinned.folder / L"SkinH_EL.dll")));
+  std::printf("%s as the program writes it: %llu bytes\n", skin::kLibraryFileName,
+              static_cast<unsigned long long>(
+                  fs::file_size(skinned.folder.path() / skin::kLibraryFileName)));
 
   PostMessageW(skinned.main, WM_CLOSE, 0, 0);
   PostMessageW(plain.main, WM_CLOSE, 0, 0);

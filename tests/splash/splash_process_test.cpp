@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "skin/skinning.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(SplashProcess, TheSplashHandsOverAndClosingTheMainWindowEndsWithZero) {
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(IsWindow(splash)) << "the splash window waits, hidden, while 主窗口 is open";
   EXPECT_FALSE(IsWindowVisible(splash));
-  EXPECT_TRUE(fs::exists(run.folder() / "SkinH_EL.dll"));
+  EXPECT_TRUE(fs::exists(run.folder() / skin::kLibraryFileName));
 
   // Still the one 主窗口 a while later, with the splash's ticks going on beneath it.
   std::this_thread::sleep_for(500ms);

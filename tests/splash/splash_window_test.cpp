@@ -17,6 +17,7 @@
 #include "data/embedded_binary.h"
 #include "handles/gdi.h"
 #include "platform/run_directory.h"
+#include "skin/skinning.h"
 #include "tests/app/shell_test_support.h"
 #include "text/gbk.h"
 
@@ -178,7 +179,7 @@ TEST_F(SplashWindow, ItsControlsLieAsTheFormSaysInTheFormsStackingOrder) {
 
 TEST_F(SplashWindow, TheCreatedHandlerSkinsSetsTheRangeAndStartsBothTimers) {
   const std::filesystem::path library =
-      std::filesystem::path(platform::run_directory()) / L"SkinH_EL.dll";
+      std::filesystem::path(platform::run_directory()) / skin::kLibraryFileName;
   app::启动画面 splash;
   ASSERT_TRUE(splash.open());
   EXPECT_TRUE(std::filesystem::exists(library)) << "载入皮肤 has put the skin library in place";
