@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "console/name_maker.h"
 #include "console/options.h"
@@ -36,6 +37,13 @@ class GbkToUtf8 {
   std::unique_ptr<std::array<Entry, 126 * 191>> others_;  // lead 0x81-0xFE, trail 0x40-0xFE
 };
 
+// A name part's reading and traditional form, ready for the output: in its encoding, or nothing
+// where they are not known.
+struct PartForms {
+  std::optional<std::string> pinyin;
+  std::optional<std::string> traditional;
+};
+
 class NameWriter {
  public:
   // `typed_surname` is the typed surname as names show it (UTF-8; see names/typed_surname.h),
@@ -49,15 +57,26 @@ class NameWriter {
  private:
   char* put(std::string_view gbk, char* out);
   char* put_surname(const MadeName& name, char* out);
+  PartForms forms(std::string_view gbk, bool surname) const;
+  const PartForms& surname_forms(const MadeName& name);
+  const PartForms& given_forms(std::string_view given);
+  char* put_pinyin(const PartForms& surname, const PartForms& given, char* out) const;
+  char* put_traditional(const PartForms& surname, const PartForms& given, char* out) const;
 
   std::uint32_t count_;
   std::uint32_t written_ = 0;
   Format format_;
   Encoding encoding_;
   bool raw_;
+  bool pinyin_;                               // text: the reading after a tab
+  bool traditional_;                          // text: the name in traditional characters
   std::optional<std::string> typed_surname_;  // escaped for the format, in the output encoding
   bool quote_name_ = false;                   // CSV: the typed surname needs quotes
-  std::string record_tail_;                   // ,"kind":"single","sex":"male"} and the like
+  std::optional<PartForms> typed_forms_;      // the typed surname's, when one was typed
+  // The forms of the parts met so far, by their GBK bytes (at most four) packed into a number.
+  std::unordered_map<std::uint32_t, PartForms> surnames_;
+  std::unordered_map<std::uint32_t, PartForms> given_names_;
+  std::string record_tail_;  // ,"kind":"single","sex":"male" and the like
   std::size_t record_bound_;
   Output& output_;
   GbkToUtf8 utf8_;

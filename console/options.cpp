@@ -28,6 +28,7 @@ constexpr Choice kSexes[] = {{u8"male", 0}, {u8"female", 1}};
 constexpr Choice kFormats[] = {{u8"text", 0}, {u8"json", 1}, {u8"csv", 2}};
 constexpr Choice kEncodings[] = {{u8"utf-8", 0}, {u8"utf8", 0}, {u8"gbk", 1}};
 constexpr Choice kSurnameLists[] = {{u8"single", 0}, {u8"compound", 1}};
+constexpr Choice kScripts[] = {{u8"simplified", 0}, {u8"traditional", 1}};
 
 template <std::size_t N>
 std::optional<int> choose(const Choice (&choices)[N], std::string_view word) {
@@ -85,6 +86,8 @@ bool set_flag(std::string_view argument, Options& options) {
     options.unique = true;
   } else if (argument == "--raw") {
     options.raw = true;
+  } else if (argument == "--pinyin") {
+    options.pinyin = true;
   } else {
     return false;
   }
@@ -101,8 +104,9 @@ std::pair<std::string_view, std::optional<std::string_view>> split_option(
 }
 
 bool takes_value(std::string_view option) {
-  constexpr std::string_view kWithValue[] = {"--kind",  "--sex",  "--surname", "--surname-list",
-                                             "--count", "--seed", "--format",  "--encoding"};
+  constexpr std::string_view kWithValue[] = {"--kind",         "--sex",      "--surname",
+                                             "--surname-list", "--count",    "--seed",
+                                             "--format",       "--encoding", "--script"};
   for (const std::string_view name : kWithValue) {
     if (name == option) return true;
   }
@@ -143,6 +147,12 @@ std::string set_value(std::string_view option, std::string_view value, Options& 
     const auto format = choose(kFormats, value);
     if (!format) return "unknown format '" + shown(value) + "' (choose text, json or csv)";
     options.format = static_cast<Format>(*format);
+  } else if (option == "--script") {
+    const auto script = choose(kScripts, value);
+    if (!script) {
+      return "unknown script '" + std::string(value) + "' (choose simplified or traditional)";
+    }
+    options.script = static_cast<Script>(*script);
   } else {
     const auto encoding = choose(kEncodings, value);
     if (!encoding) return "unknown encoding '" + shown(value) + "' (choose utf-8 or gbk)";
@@ -159,6 +169,10 @@ std::string check_together(const Options& options, bool surname_list_given) {
   }
   if (surname_list_given && options.kind != Kind::wuxia) {
     return "--surname-list goes with --kind wuxia";
+  }
+  if ((options.pinyin || options.script != Script::simplified) && options.format != Format::text) {
+    return "--pinyin and --script go with --format text; json and csv always give pinyin and "
+           "traditional";
   }
   return {};
 }

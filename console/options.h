@@ -13,6 +13,7 @@ enum class Kind : std::uint8_t { single, compound, typed, wuxia };
 enum class Sex : std::uint8_t { male, female };
 enum class Format : std::uint8_t { text, json, csv };
 enum class Encoding : std::uint8_t { utf8, gbk };
+enum class Script : std::uint8_t { simplified, traditional };
 
 inline constexpr std::uint32_t kMaxCount = 10'000'000;
 inline constexpr std::size_t kMaxSurnameCharacters = 16;
@@ -28,6 +29,8 @@ struct Options {
   Format format = Format::text;
   Encoding encoding = Encoding::utf8;
   bool raw = false;
+  bool pinyin = false;                 // text: each name's reading after a tab
+  Script script = Script::simplified;  // text: the names in traditional characters
 };
 
 enum class Action : std::uint8_t { make_names, help, version };

@@ -11,6 +11,7 @@
 #include "console/output.h"
 #include "console/usage.h"
 #include "console/utf8.h"
+#include "names/name_readings.h"
 #include "names/typed_surname.h"
 #include "platform/host.h"
 
@@ -106,6 +107,13 @@ int make_names(const Options& options) {
                        code_point_name(c) + ") of the surname; use --encoding utf-8");
     }
     typed.emplace(*options.surname, std::move(gbk), &gbk_to_utf8);
+  }
+
+  if (const auto gbk = options.surname ? utf8_to_gbk(*options.surname) : std::nullopt;
+      options.surname && options.script == Script::traditional &&
+      !(gbk && names::read_surname(*gbk).traditional)) {
+    return bad_input("no traditional form is known for the surname '" + *options.surname +
+                     "': it holds a character that is not a Chinese character we know");
   }
 
   const ConsoleHost host;

@@ -44,6 +44,13 @@ const names::名表& surname_list(Surnames surnames) {
   return surnames == Surnames::compound ? state.复姓表() : state.单姓表();
 }
 
+// How many characters a surname of the list has: every entry of a list has the same length.
+std::size_t surname_length(Surnames surnames) {
+  return surnames == Surnames::compound ? 2 : 1;
+}
+
+constexpr int kNameBoxes[] = {id::单姓生成框, id::复姓生成框, id::生成姓名1, id::武侠名字};
+
 // The name `make` gives for the surname typed in `box`, as the name box shows it.
 template <class Make>
 std::wstring name_with_typed_surname(HWND box, const Make& make) {
@@ -63,6 +70,23 @@ void 主窗口::on_created() {
   names::NameState& state = 名字状态();
   state.随机源().重设种子();
   state.填充名表();
+  // The tooltip draws nothing from the random source.
+  tooltip_.emplace(hwnd());
+  for (const int box : kNameBoxes) tooltip_->attach(control(box));
+}
+
+void 主窗口::show_name(HWND box, const std::wstring& name, std::size_t surname_length) {
+  SetWindowTextW(box, name.c_str());
+  if (tooltip_) tooltip_->remember(box, name, surname_length);
+}
+
+bool 主窗口::on_message(UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
+  // The tooltip goes with the window, while the boxes it watches are still there.
+  if (message == WM_DESTROY) tooltip_.reset();
+  if (message != WM_NOTIFY || !tooltip_ || lparam == 0) return false;
+  if (!tooltip_->on_notify(*reinterpret_cast<NMHDR*>(lparam))) return false;
+  result = 0;
+  return true;
 }
 
 void 主窗口::on_command(int control_id, int code) {
@@ -81,13 +105,15 @@ void 主窗口::on_command(int control_id, int code) {
     names::RandomSource& random = state.随机源();
     switch (button.way) {
       case Way::random_surname:
-        set_window_text(target, names::随机姓取名(random, surname_list(button.surnames), sex));
+        show_name(target,
+                  text::gbk_to_wide(names::随机姓取名(random, surname_list(button.surnames), sex)),
+                  surname_length(button.surnames));
         break;
       case Way::typed_surname: {
         const std::wstring name = name_with_typed_surname(
             control(id::指定姓氏),
             [&](std::string_view 姓氏) { return names::指定姓取名(random, 姓氏, sex); });
-        SetWindowTextW(target, name.c_str());
+        show_name(target, name, window_text_wide(control(id::指定姓氏)).size());
         break;
       }
       case Way::martial_arts: {
@@ -99,9 +125,10 @@ void 主窗口::on_command(int control_id, int code) {
               name_with_typed_surname(control(id::武侠姓氏), [&](std::string_view 姓氏) {
                 return names::武侠取名(random, 姓氏表, 武侠名表, true, 姓氏);
               });
-          SetWindowTextW(target, name.c_str());
+          show_name(target, name, window_text_wide(control(id::武侠姓氏)).size());
         } else {
-          set_window_text(target, names::武侠取名(random, 姓氏表, 武侠名表, false, {}));
+          show_name(target, text::gbk_to_wide(names::武侠取名(random, 姓氏表, 武侠名表, false, {})),
+                    surname_length(button.surnames));
         }
         break;
       }

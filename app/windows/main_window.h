@@ -3,10 +3,13 @@
 // compound surname, typed surname, martial-arts names), one edit box per page that receives the
 // names, and the help button along the bottom.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/runtime/forms.h"
 #include "app/runtime/window.h"
+#include "app/windows/name_tooltip.h"
 
 namespace app {
 
@@ -96,6 +99,13 @@ class 主窗口 final : public Window {
   void on_created() override;
   // The ten name buttons and the help button.
   void on_command(int id, int code) override;
+  // The name boxes' tooltip asks for its text.
+  bool on_message(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+  // Puts a name into a name box, and tells the tooltip where its surname ends.
+  void show_name(HWND box, const std::wstring& name, std::size_t surname_length);
+
+  std::optional<NameTooltip> tooltip_;
 };
 
 }  // namespace app

@@ -1,6 +1,10 @@
 // 主窗口 as the player meets it: its form, its pages, its ten name buttons, the typed surname,
 // the keys.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -354,6 +358,96 @@ TEST_F(MainWindowTest, EnlargingRevealsMoreButMovesNoControl) {
     const RECT after = shell_test::rect_in(control(app::k主窗口控件表[i].id), window.hwnd());
     EXPECT_TRUE(EqualRect(&after, &before[i])) << app::k主窗口控件表[i].name;
   }
+}
+
+// The tooltip of the name boxes: the window's own tooltip control, asked for a box's text as the
+// control asks when the mouse rests on the box.
+HWND name_tooltip(HWND owner) {
+  struct Search {
+    HWND owner, found;
+  } search{owner, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM data) {
+        auto& s = *reinterpret_cast<Search*>(data);
+        wchar_t class_name[64] = {};
+        GetClassNameW(candidate, class_name, 64);
+        if (std::wstring(class_name) == TOOLTIPS_CLASSW &&
+            GetWindow(candidate, GW_OWNER) == s.owner)
+          s.found = candidate;
+        return s.found == nullptr ? TRUE : FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring tip_text(HWND owner, HWND box) {
+  NMTTDISPINFOW request{};
+  request.hdr.hwndFrom = name_tooltip(owner);
+  request.hdr.idFrom = reinterpret_cast<UINT_PTR>(box);
+  request.hdr.code = TTN_GETDISPINFOW;
+  SendMessageW(owner, WM_NOTIFY, request.hdr.idFrom, reinterpret_cast<LPARAM>(&request));
+  return request.lpszText != nullptr ? request.lpszText : L"";
+}
+
+std::wstring wide(std::u8string_view utf8) {
+  return text::to_wide({reinterpret_cast<const char*>(utf8.data()), utf8.size()},
+                       text::kUtf8CodePage);
+}
+
+std::wstring tip(std::u8string_view pinyin, std::u8string_view traditional) {
+  return wide(u8"读音：") + wide(pinyin) + L"\r\n" + wide(u8"繁体：") + wide(traditional);
+}
+
+TEST_F(MainWindowTest, NameBoxesShowTheReadingOfWhatTheyHold) {
+  const HWND tooltip = name_tooltip(window.hwnd());
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 4);
+  for (int box : kEditBoxes) EXPECT_EQ(tip_text(window.hwnd(), control(box)), L"") << "empty";
+
+  // A typed surname is read as a surname, and the name is split where the program joined it.
+  show_page(app::k指定姓氏页);
+  SetWindowTextW(control(id::指定姓氏), L"单");
+  click(control(id::指定姓_男));
+  const std::wstring name = app::window_text_wide(control(id::生成姓名1));
+  const std::wstring shown = tip_text(window.hwnd(), control(id::生成姓名1));
+  EXPECT_TRUE(shown.starts_with(wide(u8"读音：Shàn "))) << text::wide_to_gbk(name);
+
+  // The split is where the program joined the name: a typed 欧 stays the surname, also before a
+  // given name that begins with 阳.
+  SetWindowTextW(control(id::指定姓氏), L"欧");
+  click(control(id::指定姓_女));
+  EXPECT_TRUE(tip_text(window.hwnd(), control(id::生成姓名1)).starts_with(wide(u8"读音：Ōu ")));
+
+  // A box changed by hand is read as it now stands, or not at all.
+  const struct {
+    const wchar_t* text;
+    std::wstring tip;
+  } kEdited[] = {
+      {L"欧阳峰", tip(u8"Ōuyáng Fēng", u8"歐陽峰")},
+      {L"李  德", tip(u8"Lǐ Dé", u8"李  德")},
+      {L"单于长风", tip(u8"Chányú Chángfēng", u8"單于長風")},
+      {L"abc", L""},
+      {L"\U00020BB7金玲", L""},
+  };
+  for (const auto& edited : kEdited) {
+    SetWindowTextW(control(id::单姓生成框), edited.text);
+    EXPECT_EQ(tip_text(window.hwnd(), control(id::单姓生成框)), edited.tip)
+        << text::wide_to_gbk(edited.text);
+  }
+}
+
+// The tooltip draws nothing: with it, the buttons give the names the operations give.
+TEST_F(MainWindowTest, TheTooltipTakesNoDraws) {
+  show_page(app::k武侠名页);
+  app::名字状态().随机源().重设种子(7);
+  click(control(id::武侠_单姓_男));
+  tip_text(window.hwnd(), control(id::武侠名字));
+  click(control(id::武侠_单姓_男));
+  const std::string second = text(id::武侠名字);
+  martial_arts_name(7, false, {});
+  names::NameState& state = app::名字状态();
+  EXPECT_EQ(second, names::武侠取名(state.随机源(), state.单姓表(), state.武侠男名表(), false, {}));
 }
 
 TEST_F(MainWindowTest, CreatedHandlerFillsTheLists) {

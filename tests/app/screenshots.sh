@@ -38,6 +38,11 @@ shoot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out
 click $((cx + 140)) $((cy + 108)); shoot main-single.png                  # 单姓: 女
 click $((cx + 82)) $((cy + 10)); click $((cx + 68)) $((cy + 108))         # 复姓: 男
 shoot main-compound.png
+# The mouse resting on the name box: its tooltip with the reading and the traditional form,
+# which reaches beyond the window.
+xdotool mousemove $((cx + 90)) $((cy + 60)); sleep 0.3
+xdotool mousemove $((cx + 92)) $((cy + 61)); sleep 2
+import -window root -crop "$((WIDTH + 140))x$((HEIGHT + 40))+${X}+${Y}" +repage "$out/main-tooltip.png"
 click $((cx + 137)) $((cy + 10)); click $((cx + 136)) $((cy + 52))        # 指定姓氏
 xdotool type --delay 300 "葛"; sleep 1; click $((cx + 60)) $((cy + 124))
 shoot main-typed.png

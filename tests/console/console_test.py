@@ -244,21 +244,26 @@ class Formats(unittest.TestCase):
         text = lines(run(*args))
         records = json.loads(run(*args, "--format", "json").stdout.decode("utf-8"))
         rows = list(csv.reader(io.StringIO(run(*args, "--format", "csv").stdout.decode())))
-        self.assertEqual(rows[0], ["name", "surname", "given_name", "kind", "sex"])
+        self.assertEqual(rows[0], ["name", "surname", "given_name", "kind", "sex", "pinyin",
+                                   "traditional"])
         self.assertEqual([r["name"] for r in records], text)
         self.assertEqual([r[0] for r in rows[1:]], text)
         for record, row in zip(records, rows[1:]):
             self.assertEqual(record["surname"], 'a,"b\\')
-            self.assertEqual(list(record.values()), row)
+            # A surname of Latin letters has no reading: null in JSON, empty in CSV.
+            self.assertEqual(list(record.values()), row[:5] + [None, None])
+            self.assertEqual(row[5:], ["", ""])
 
     def test_gbk_output_is_the_utf8_output_in_gbk(self):
         for args in (["--kind", "single", "--count", "5000"],
                      ["--kind", "wuxia", "--sex", "female", "--count", "3000", "--format", "json"],
                      ["--kind", "typed", "--surname", "麹", "--count", "200", "--format", "csv"]):
             with self.subTest(args=args):
-                utf8 = run(*args, "--seed", "3").stdout
+                utf8 = run(*args, "--seed", "3").stdout.decode("utf-8")
                 gbk = run(*args, "--seed", "3", "--encoding", "gbk").stdout
-                self.assertEqual(gbk, utf8.decode("utf-8").encode("gbk"))
+                # GBK lacks the tone-marked capitals of pinyin: they lose their mark there.
+                utf8 = utf8.translate(str.maketrans("ĀÁǍÀŌÓǑÒĒÉĚÈ", "AAAAOOOOEEEE"))
+                self.assertEqual(gbk, utf8.encode("gbk"))
 
     def test_surnames_gbk_cannot_spell_stay_whole(self):
         typed = "\U00020BB7氏"  # the first character is outside GBK
@@ -270,6 +275,105 @@ class Formats(unittest.TestCase):
         self.assertEqual(refused.returncode, 2)
         self.assertEqual(refused.stdout, b"")
         self.assertIn("U+20BB7", refused.stderr.decode())
+
+
+def read_table(name):
+    """A reviewed table of readings: entry -> (syllables, traditional form)."""
+    path = os.path.join(CONFIG["lists"], "readings", name + ".txt")
+    with open(path, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f]
+    return {entry: (reading.split(" "), traditional) for entry, reading, traditional in rows}
+
+
+def word(syllables):
+    """One word of a personal name: syllables run together, an apostrophe before a, o or e,
+    capitalised."""
+    text = ""
+    for i, syllable in enumerate(syllables):
+        if i and unicodedata.normalize("NFD", syllable)[0] in "aoe":
+            text += "'"
+        text += syllable
+    return text[:1].upper() + text[1:]
+
+
+class Readings(unittest.TestCase):
+    """Each record's pinyin and traditional form, modelled from the reviewed tables."""
+
+    tables = characters = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tables = {}
+        for name in ("单姓表", "复姓表", "男单名表", "男双名表", "女单名表", "女双名表", "武侠男名表",
+                     "武侠女名表"):
+            cls.tables.update({(name in ("单姓表", "复姓表"), entry): value
+                               for entry, value in read_table(name).items()})
+        cls.characters = read_table("汉字表")
+
+    def expected(self, surname, given):
+        def part(text, is_surname):
+            if (is_surname, text) in self.tables:
+                return self.tables[(is_surname, text)]
+            characters = [self.characters.get(c) for c in text]
+            if not all(characters):
+                return None
+            return [c[0][0] for c in characters], "".join(c[1] for c in characters)
+        s, g = part(surname, True), part(given.strip(" "), False)
+        if not s or not g:
+            return None, None
+        return word(s[0]) + " " + word(g[0]), s[1] + g[1]
+
+    def test_records_carry_the_reviewed_readings(self):
+        for args in (["--kind", "single", "--sex", "female"], ["--kind", "compound"],
+                     ["--kind", "wuxia", "--surname-list", "compound", "--sex", "female"],
+                     ["--kind", "wuxia"], ["--kind", "typed", "--surname", "钟"]):
+            with self.subTest(args=args):
+                result = run(*args, "--seed", "11", "--count", "3000", "--format", "json")
+                for record in json.loads(result.stdout.decode("utf-8")):
+                    self.assertEqual((record["pinyin"], record["traditional"]),
+                                     self.expected(record["surname"], record["given_name"]),
+                                     record["name"])
+                    self.assertEqual(len(record["traditional"]), len(record["name"]))
+
+    def test_csv_reads_back_as_json_and_raw_keeps_the_padding(self):
+        args = ["--kind", "single", "--seed", "8", "--count", "2000", "--raw"]
+        records = json.loads(run(*args, "--format", "json").stdout.decode("utf-8"))
+        rows = list(csv.DictReader(io.StringIO(run(*args, "--format", "csv").stdout.decode())))
+        self.assertEqual([(r["pinyin"], r["traditional"]) for r in records],
+                         [(r["pinyin"], r["traditional"]) for r in rows])
+        padded = [r for r in records if "  " in r["name"]]
+        self.assertTrue(padded)
+        for record in padded:
+            self.assertEqual(record["traditional"].index("  "), record["name"].index("  "))
+            self.assertNotIn("  ", record["pinyin"])
+
+    def test_text_gives_the_reading_after_a_tab_and_the_traditional_names(self):
+        args = ["--kind", "wuxia", "--seed", "21", "--count", "500"]
+        records = json.loads(run(*args, "--format", "json").stdout.decode("utf-8"))
+        self.assertEqual(lines(run(*args, "--pinyin")),
+                         [r["name"] + "\t" + r["pinyin"] for r in records])
+        self.assertEqual(lines(run(*args, "--script", "traditional")),
+                         [r["traditional"] for r in records])
+        gbk = run(*args, "--script", "traditional", "--pinyin", "--encoding", "gbk")
+        self.assertEqual(gbk.returncode, 0, gbk.stderr)
+        self.assertEqual(lines(gbk, "gbk")[0].split("\t")[0], records[0]["traditional"])
+
+    def test_what_has_no_reading_is_null_and_never_guessed(self):
+        result = run("--kind", "typed", "--surname", "\U00020BB7", "--seed", "1", "--count", "5",
+                     "--format", "json")
+        for record in json.loads(result.stdout.decode("utf-8")):
+            self.assertIsNone(record["pinyin"])
+            self.assertIsNone(record["traditional"])
+        text = run("--kind", "typed", "--surname", "Lee", "--seed", "1", "--count", "5", "--pinyin")
+        self.assertTrue(all(line.endswith("\t") for line in lines(text)))
+        for surname, encoding in (("\U00020BB7", "gbk"), ("Lee", "utf-8"), ("\U00020BB7", "utf-8")):
+            with self.subTest(surname=surname, encoding=encoding):
+                refused = run("--kind", "typed", "--surname", surname, "--script", "traditional",
+                              "--encoding", encoding)
+                self.assertEqual(refused.returncode, 2)
+                self.assertEqual(refused.stdout, b"")
+        self.assertEqual(run("--pinyin", "--format", "csv").returncode, 2)
+        self.assertEqual(run("--script", "cursive").returncode, 2)
 
 
 class Unique(unittest.TestCase):
@@ -520,6 +624,7 @@ class Help(unittest.TestCase):
 WINDOWS_TESTS = ["GoldenOutput", "Exits", "Formats.test_gbk_output_is_the_utf8_output_in_gbk",
                  "Formats.test_surnames_gbk_cannot_spell_stay_whole",
                  "Formats.test_json_and_csv_carry_the_same_names_as_text",
+                 "Readings.test_text_gives_the_reading_after_a_tab_and_the_traditional_names",
                  "BadInput.test_bad_input_is_refused_before_anything_is_printed",
                  "Failures.test_a_full_standard_output_is_an_error"]
 
