@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "app/runtime/dpi.h"
 #include "app/runtime/program.h"
 #include "app/splash/splash_window.h"
 #include "app/windows_host.h"
@@ -16,6 +17,8 @@
 #include "names/name_tables.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before the first window: the manifest has normally said it already.
+  app::declare_dpi_awareness();
   app::WindowsHost host;
   names::set_host(&host);
   {
