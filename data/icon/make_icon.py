@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's icon and writes it as a Windows .ico with one image for each size that
 Windows asks for at the display scales it offers (16 to 64 pixels, and 256 for large views), all
-in 32-bit colour with alpha; the 256-pixel image is stored as PNG, as Windows Vista and later
-read it, the others as bitmaps. The motif: a willow branch drooping over a shore of ink-washed
+in 32-bit colour with alpha. The images of 32 pixels and more are stored as PNG, which Windows
+reads since Vista (a third of the size, and the program carries its icon in every copy); the
+small ones stay bitmaps. The motif: a willow branch drooping over a shore of ink-washed
 water on rice paper, with a red seal in the corner.
 
     make_icon.py OUTPUT.ico
@@ -17,7 +18,7 @@ import sys
 import zlib
 
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-PNG_FROM = 256
+PNG_FROM = 32
 UNITS = 48
 
 # Set for the image being drawn by use_size().

@@ -157,12 +157,27 @@ TEST(ProcessTest, TheProgramCarriesItsIconManifestAndVersion) {
   ASSERT_NE(directory, nullptr);
   // GRPICONDIR: reserved, type 1, count; then 14-byte entries: width, height, colours, reserved,
   // planes, bit count, bytes, id. A width of 0 stands for 256.
+  // Each image makes an icon of its size (the large ones are PNG).
   std::vector<int> sizes;
   for (int i = 0; i < (directory[4] | directory[5] << 8); ++i) {
     const BYTE* entry = directory + 6 + 14 * i;
-    sizes.push_back(entry[0] == 0 ? 256 : entry[0]);
+    const int size = entry[0] == 0 ? 256 : entry[0];
+    sizes.push_back(size);
     EXPECT_EQ(entry[0], entry[1]) << "square";
-    EXPECT_EQ(entry[6] | entry[7] << 8, 32) << sizes.back();
+    EXPECT_EQ(entry[6] | entry[7] << 8, 32) << size;
+    HRSRC const image = FindResourceW(module.get(), MAKEINTRESOURCEW(entry[12] | entry[13] << 8),
+                                      MAKEINTRESOURCEW(3));
+    ASSERT_NE(image, nullptr) << size;
+    const handles::UniqueIcon icon(CreateIconFromResourceEx(
+        static_cast<BYTE*>(LockResource(LoadResource(module.get(), image))),
+        SizeofResource(module.get(), image), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+    ICONINFO info{};
+    ASSERT_TRUE(icon && GetIconInfo(icon.get(), &info)) << size;
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
   }
   EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 

@@ -13,6 +13,15 @@ out=$PWD/docs/screenshots
 mkdir -p "$out"
 suffix=""
 [ "$dpi" -eq 96 ] || suffix=-$((dpi * 100 / 96))
+# The tabs' centres in the client area. Their widths are the tab control's own: Wine keeps its
+# minimum tab width of 54 pixels at every scale, so they do not scale with the form.
+case $dpi in
+  96) tabs=(29 83 138 193) ;;
+  120) tabs=(29 83 144 205) ;;
+  144) tabs=(29 83 150 221) ;;
+  192) tabs=(30 86 164 253) ;;
+  *) echo "screenshots: DPI 96, 120, 144 or 192" >&2; exit 2 ;;
+esac
 export LTN_DPI=$dpi
 run_dir=$(mktemp -d)
 cp "build/$arch/app/LiutingNamer.exe" "$run_dir/"
@@ -41,15 +50,16 @@ sleep 1
 s() { echo $(($1 * dpi / 96)); }
 cx=$((X + $(s 4))); cy=$((Y + $(s 23)))
 click() { xdotool mousemove $((cx + $(s "$1"))) $((cy + $(s "$2"))) click 1; sleep 0.4; }
+click_tab() { xdotool mousemove $((cx + tabs[$1 - 1])) $((cy + $(s 10))) click 1; sleep 0.4; }
 shoot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1$suffix.png"; }
 
 click 140 108; shoot main-single                                          # 单姓: 女
-click 82 10; click 68 108                                                 # 复姓: 男
+click_tab 2; click 68 108                                                 # 复姓: 男
 shoot main-compound
-click 137 10; click 136 52                                                # 指定姓氏
+click_tab 3; click 136 52                                                # 指定姓氏
 xdotool type --delay 300 "葛"; sleep 1; click 60 124
 shoot main-typed
-click 192 10; click 56 116                                                # 武侠名: 单姓 男
+click_tab 4; click 56 116                                                # 武侠名: 单姓 男
 shoot main-wuxia
 
 click 104 183                                                             # 帮助与版权声明
