@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "names/host.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ void* allocate(std::size_t size) noexcept {
 
 void* operator new(std::size_t size) {
   if (void* memory = allocate(size)) return memory;
-  names::内存不足(size);
+  platform::内存不足(size);
 }
 void* operator new[](std::size_t size) {
   if (void* memory = allocate(size)) return memory;
-  names::内存不足(size);
+  platform::内存不足(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return allocate(size);

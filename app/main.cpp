@@ -9,24 +9,24 @@
 
 #include <optional>
 
+#include "app/name_state.h"
 #include "app/runtime/dpi.h"
 #include "app/runtime/program.h"
 #include "app/splash/splash_window.h"
 #include "app/windows_host.h"
-#include "names/host.h"
-#include "names/name_tables.h"
+#include "platform/host.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before the first window: the manifest has normally said it already.
   app::declare_dpi_awareness();
   app::WindowsHost host;
-  names::set_host(&host);
+  platform::set_host(&host);
   {
     app::Program program;
-    names::创建名表();
-    program.register_exit_cleanup(&names::释放名表);
+    app::名字状态().创建名表();
+    program.register_exit_cleanup([] { app::名字状态().释放名表(); });
     app::启动画面 first;
-    if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
+    if (!first.open()) platform::运行时错误(std::nullopt, "载入启动窗口失败");
     program.run_message_loop();
     program.shutdown();
   }

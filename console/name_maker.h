@@ -1,7 +1,8 @@
 #pragma once
-// Names made one after another by the operations behind the main window's buttons, with the
-// random source run as in the window program: seeded once when the lists are filled, then by
-// every given name. With a seed the tick counter is frozen at it, so the names repeat exactly.
+// Names made one after another by the operations behind the main window's buttons, with a name
+// state of its own run as the window program runs its: seeded once when the lists are filled,
+// then by every given name. With a seed its tick counter is frozen at it, so the names repeat
+// exactly.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +11,7 @@
 
 #include "console/options.h"
 #include "names/name_list.h"
-#include "names/typed_surname.h"
+#include "names/name_tables.h"
 
 namespace console {
 
@@ -23,10 +24,9 @@ struct MadeName {
 
 class NameMaker {
  public:
-  // `typed_surname` is the typed surname in GBK, or nothing when GBK cannot spell it (or when
-  // none was typed).
+  // `typed_surname` is the surname the operations join for a typed surname (GBK; empty when GBK
+  // cannot spell what was typed), or nothing when none was typed.
   NameMaker(const Options& options, std::optional<std::string> typed_surname);
-  ~NameMaker();
   NameMaker(const NameMaker&) = delete;
   NameMaker& operator=(const NameMaker&) = delete;
 
@@ -37,17 +37,16 @@ class NameMaker {
   std::uint64_t different_names() const;
 
  private:
-  MadeName split_after_surname();
+  MadeName split_after(std::size_t surname_bytes);
 
   Kind kind_;
   std::int32_t 男女名系数_;
-  bool typed_;
   std::optional<std::string> typed_surname_;
+  names::NameState state_;
   const names::名表* 姓氏表_ = nullptr;
   const names::名表* 武侠名表_ = nullptr;
   std::size_t surname_bytes_ = 0;  // every entry of a surname list has one length
   std::string made_;
-  names::TypedSurnameName typed_made_;
 };
 
 }  // namespace console

@@ -78,11 +78,8 @@ NameWriter::NameWriter(const Options& options, std::optional<std::string_view> t
       raw_(options.raw),
       output_(output) {
   if (typed_surname) {
-    // Shown as the window shows it: the GBK form when GBK spells it, else the text as typed.
-    std::string utf8(*typed_surname);
-    if (const auto gbk = utf8_to_gbk(utf8)) utf8 = gbk_to_utf8(*gbk);
-    quote_name_ = format_ == Format::csv && csv_needs_quotes(utf8);
-    std::string text = escaped(utf8, format_);
+    quote_name_ = format_ == Format::csv && csv_needs_quotes(*typed_surname);
+    std::string text = escaped(*typed_surname, format_);
     if (encoding_ == Encoding::gbk) text = utf8_to_gbk(text).value_or(text);
     typed_surname_ = std::move(text);
   }

@@ -38,8 +38,8 @@ class GbkToUtf8 {
 
 class NameWriter {
  public:
-  // `typed_surname` is what the user typed (UTF-8), for a kind that uses it. The writer expects
-  // `options.count` names.
+  // `typed_surname` is the typed surname as names show it (UTF-8; see names/typed_surname.h),
+  // for a kind that uses it. The writer expects `options.count` names.
   NameWriter(const Options& options, std::optional<std::string_view> typed_surname, Output& output);
 
   void begin();

@@ -1,6 +1,7 @@
 #include "console/options.h"
 
 #include <charconv>
+#include <utility>
 
 #include "console/utf8.h"
 
@@ -71,6 +72,98 @@ std::string check_surname(std::string_view surname) {
   return {};
 }
 
+// --help and --version end the reading of the command line.
+std::optional<Action> action_of(std::string_view argument) {
+  if (argument == "--help" || argument == "-h") return Action::help;
+  if (argument == "--version") return Action::version;
+  return std::nullopt;
+}
+
+// The options without a value; false for any other argument.
+bool set_flag(std::string_view argument, Options& options) {
+  if (argument == "--unique") {
+    options.unique = true;
+  } else if (argument == "--raw") {
+    options.raw = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "--count=5" is the option "--count" with its value "5"; "--count" alone has its value in the
+// next argument.
+std::pair<std::string_view, std::optional<std::string_view>> split_option(
+    std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (!argument.starts_with("--") || equals == argument.npos) return {argument, std::nullopt};
+  return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+bool takes_value(std::string_view option) {
+  constexpr std::string_view kWithValue[] = {"--kind",  "--sex",  "--surname", "--surname-list",
+                                             "--count", "--seed", "--format",  "--encoding"};
+  for (const std::string_view name : kWithValue) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+// Stores the value of an option that takes one; the error, or empty.
+std::string set_value(std::string_view option, std::string_view value, Options& options,
+                      bool& surname_list_given) {
+  std::string error;
+  if (option == "--kind") {
+    const auto kind = choose(kKinds, value);
+    if (!kind) {
+      return "unknown kind '" + std::string(value) + "' (choose single, compound, typed or wuxia)";
+    }
+    options.kind = static_cast<Kind>(*kind);
+  } else if (option == "--sex") {
+    const auto sex = choose(kSexes, value);
+    if (!sex) return "unknown sex '" + std::string(value) + "' (choose male or female)";
+    options.sex = static_cast<Sex>(*sex);
+  } else if (option == "--surname") {
+    if (error = check_surname(value); !error.empty()) return error;
+    options.surname = std::string(value);
+  } else if (option == "--surname-list") {
+    const auto list = choose(kSurnameLists, value);
+    if (!list)
+      return "unknown surname list '" + std::string(value) + "' (choose single or compound)";
+    options.compound_surnames = *list == 1;
+    surname_list_given = true;
+  } else if (option == "--count") {
+    const auto count = number(option, value, 1, kMaxCount, error);
+    if (!count) return error;
+    options.count = *count;
+  } else if (option == "--seed") {
+    const auto seed = number(option, value, 0, 0xFFFF'FFFFu, error);
+    if (!seed) return error;
+    options.seed = *seed;
+  } else if (option == "--format") {
+    const auto format = choose(kFormats, value);
+    if (!format) return "unknown format '" + std::string(value) + "' (choose text, json or csv)";
+    options.format = static_cast<Format>(*format);
+  } else {
+    const auto encoding = choose(kEncodings, value);
+    if (!encoding) return "unknown encoding '" + std::string(value) + "' (choose utf-8 or gbk)";
+    options.encoding = static_cast<Encoding>(*encoding);
+  }
+  return {};
+}
+
+// The options that go only with others; the error, or empty.
+std::string check_together(const Options& options, bool surname_list_given) {
+  if (options.kind == Kind::typed && !options.surname) return "--kind typed needs --surname";
+  if (options.surname && options.kind != Kind::typed && options.kind != Kind::wuxia) {
+    return "--surname goes with --kind typed or wuxia";
+  }
+  if (surname_list_given && options.kind != Kind::wuxia) {
+    return "--surname-list goes with --kind wuxia";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string_view kind_name(Kind kind) {
@@ -93,7 +186,6 @@ std::string_view sex_name(Sex sex) {
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine line;
-  Options& options = line.options;
   bool surname_list_given = false;
   auto fail = [&line](std::string error) {
     line.error = std::move(error);
@@ -101,36 +193,14 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   };
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      line.action = Action::help;
+    const std::string_view argument = arguments[i];
+    if (const std::optional<Action> action = action_of(argument)) {
+      line.action = *action;
       return line;
     }
-    if (argument == "--version") {
-      line.action = Action::version;
-      return line;
-    }
-    if (argument == "--unique") {
-      options.unique = true;
-      continue;
-    }
-    if (argument == "--raw") {
-      options.raw = true;
-      continue;
-    }
-    // The options with a value: "--count 5" or "--count=5".
-    std::string_view option = argument;
-    std::optional<std::string_view> value;
-    if (const std::size_t equals = argument.find('=');
-        argument.starts_with("--") && equals != argument.npos) {
-      option = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-    }
-    constexpr std::string_view kWithValue[] = {"--kind",  "--sex",  "--surname", "--surname-list",
-                                               "--count", "--seed", "--format",  "--encoding"};
-    bool known = false;
-    for (const std::string_view name : kWithValue) known = known || name == option;
-    if (!known) {
+    if (set_flag(argument, line.options)) continue;
+    auto [option, value] = split_option(argument);
+    if (!takes_value(option)) {
       if (argument.starts_with("-")) return fail("unknown option '" + std::string(argument) + "'");
       return fail("unexpected argument '" + std::string(argument) + "'");
     }
@@ -138,61 +208,13 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) return fail(std::string(option) + " needs a value");
       value = arguments[++i];
     }
-
-    std::string error;
-    if (option == "--kind") {
-      const auto kind = choose(kKinds, *value);
-      if (!kind) {
-        return fail("unknown kind '" + std::string(*value) +
-                    "' (choose single, compound, typed or wuxia)");
-      }
-      options.kind = static_cast<Kind>(*kind);
-    } else if (option == "--sex") {
-      const auto sex = choose(kSexes, *value);
-      if (!sex) return fail("unknown sex '" + std::string(*value) + "' (choose male or female)");
-      options.sex = static_cast<Sex>(*sex);
-    } else if (option == "--surname") {
-      if (error = check_surname(*value); !error.empty()) return fail(error);
-      options.surname = std::string(*value);
-    } else if (option == "--surname-list") {
-      const auto list = choose(kSurnameLists, *value);
-      if (!list) {
-        return fail("unknown surname list '" + std::string(*value) +
-                    "' (choose single or compound)");
-      }
-      options.compound_surnames = *list == 1;
-      surname_list_given = true;
-    } else if (option == "--count") {
-      const auto count = number(option, *value, 1, kMaxCount, error);
-      if (!count) return fail(error);
-      options.count = *count;
-    } else if (option == "--seed") {
-      const auto seed = number(option, *value, 0, 0xFFFF'FFFFu, error);
-      if (!seed) return fail(error);
-      options.seed = *seed;
-    } else if (option == "--format") {
-      const auto format = choose(kFormats, *value);
-      if (!format) {
-        return fail("unknown format '" + std::string(*value) + "' (choose text, json or csv)");
-      }
-      options.format = static_cast<Format>(*format);
-    } else {
-      const auto encoding = choose(kEncodings, *value);
-      if (!encoding) {
-        return fail("unknown encoding '" + std::string(*value) + "' (choose utf-8 or gbk)");
-      }
-      options.encoding = static_cast<Encoding>(*encoding);
+    if (std::string error = set_value(option, *value, line.options, surname_list_given);
+        !error.empty()) {
+      return fail(std::move(error));
     }
   }
-
-  if (options.kind == Kind::typed && !options.surname) {
-    return fail("--kind typed needs --surname");
-  }
-  if (options.surname && options.kind != Kind::typed && options.kind != Kind::wuxia) {
-    return fail("--surname goes with --kind typed or wuxia");
-  }
-  if (surname_list_given && options.kind != Kind::wuxia) {
-    return fail("--surname-list goes with --kind wuxia");
+  if (std::string error = check_together(line.options, surname_list_given); !error.empty()) {
+    return fail(std::move(error));
   }
   return line;
 }

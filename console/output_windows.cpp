@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/text/gbk.h"
 #include "console/output.h"
+#include "text/gbk.h"
 
 namespace console {
 namespace {
@@ -45,7 +45,7 @@ WriteResult write_file(HANDLE file, std::string_view bytes) {
 WriteResult write_to(DWORD which, std::string_view bytes, UINT code_page) {
   HANDLE const handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteResult::closed;
-  if (is_console(handle)) return write_console(handle, app::to_wide(bytes, code_page));
+  if (is_console(handle)) return write_console(handle, text::to_wide(bytes, code_page));
   return write_file(handle, bytes);
 }
 
@@ -55,7 +55,7 @@ void prepare_standard_streams() {}
 
 WriteResult write_standard_output(std::string_view bytes, Encoding encoding) {
   return write_to(STD_OUTPUT_HANDLE, bytes,
-                  encoding == Encoding::gbk ? app::kGbkCodePage : app::kUtf8CodePage);
+                  encoding == Encoding::gbk ? text::kGbkCodePage : text::kUtf8CodePage);
 }
 
 void write_standard_error(std::string_view utf8) {

@@ -10,7 +10,8 @@
 #include "console/output.h"
 #include "console/usage.h"
 #include "console/utf8.h"
-#include "names/host.h"
+#include "names/typed_surname.h"
+#include "platform/host.h"
 
 namespace console {
 namespace {
@@ -24,10 +25,10 @@ int bad_input(const std::string& message) {
 }
 
 // The core reports on standard error here: there are no windows for its boxes.
-class ConsoleHost final : public names::Host {
+class ConsoleHost final : public platform::Host {
  public:
-  ConsoleHost() : previous_(names::set_host(this)) {}
-  ~ConsoleHost() override { names::set_host(previous_); }
+  ConsoleHost() : previous_(platform::set_host(this)) {}
+  ~ConsoleHost() override { platform::set_host(previous_); }
   ConsoleHost(const ConsoleHost&) = delete;
   ConsoleHost& operator=(const ConsoleHost&) = delete;
 
@@ -41,7 +42,7 @@ class ConsoleHost final : public names::Host {
   }
 
  private:
-  names::Host* previous_;
+  platform::Host* previous_;
 };
 
 // The first character of `utf8` that GBK cannot spell.
@@ -114,18 +115,19 @@ DifferentNames different_names(NameMaker& maker, std::uint32_t count, std::uint6
 }
 
 int make_names(const Options& options) {
-  std::optional<std::string> surname_gbk;
+  std::optional<names::TypedSurname<std::string>> typed;
   if (options.surname) {
-    surname_gbk = utf8_to_gbk(*options.surname);
-    if (!surname_gbk && options.encoding == Encoding::gbk) {
+    std::optional<std::string> gbk = utf8_to_gbk(*options.surname);
+    if (!gbk && options.encoding == Encoding::gbk) {
       const char32_t c = first_unspelled(*options.surname);
       return bad_input("GBK cannot spell the character " + encode_utf8(c) + " (" +
                        code_point_name(c) + ") of the surname; use --encoding utf-8");
     }
+    typed.emplace(*options.surname, std::move(gbk), &gbk_to_utf8);
   }
 
   const ConsoleHost host;
-  NameMaker maker(options, surname_gbk);
+  NameMaker maker(options, typed ? std::optional(typed->joined()) : std::nullopt);
   std::optional<DifferentNames> unique;
   if (options.unique) {
     const std::uint64_t available = maker.different_names();
@@ -144,7 +146,8 @@ int make_names(const Options& options) {
   }
 
   Output output(options.encoding);
-  NameWriter writer(options, options.surname, output);
+  NameWriter writer(options, typed ? std::optional<std::string_view>(typed->shown()) : std::nullopt,
+                    output);
   writer.begin();
   if (unique) {
     for (const PackedName& name : unique->names) {

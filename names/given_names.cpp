@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "data/embedded.h"
-#include "names/host.h"
 #include "names/name_list.h"
-#include "names/random_source.h"
+#include "platform/host.h"
 
 namespace names {
 namespace {
@@ -16,22 +15,23 @@ using List = std::span<const std::string_view>;
 
 // Reads entry `index` (1-based) of a constant list, with the same bounds test as every list.
 std::string_view entry(List list, std::int32_t index) {
-  if (index < 1) 运行时错误(kIndexBelowOne, "数组成员引用下标必须大于等于1");
+  if (index < 1) platform::运行时错误(platform::kIndexBelowOne, "数组成员引用下标必须大于等于1");
   if (static_cast<std::size_t>(index) > list.size()) {
-    运行时错误(kIndexAboveLength, "数组成员引用下标超出定义范围");
+    platform::运行时错误(platform::kIndexAboveLength, "数组成员引用下标超出定义范围");
   }
   return list[static_cast<std::size_t>(index - 1)];
 }
 
 std::string fault(std::string_view text) {
-  信息框(text, "取姓名模块出错：", 48);
+  platform::信息框(text, "取姓名模块出错：", 48);
   return "错误";
 }
 
 }  // namespace
 
-std::string 取姓名(std::optional<std::int32_t> 男女名系数, std::optional<std::int32_t> 单双名系数) {
-  重设种子();
+std::string 取姓名(RandomSource& 随机源, std::optional<std::int32_t> 男女名系数,
+                   std::optional<std::int32_t> 单双名系数) {
+  随机源.重设种子();
   const std::int32_t sex = 男女名系数.value_or(0);
   const std::int32_t length = 单双名系数.value_or(0);
   if (sex < 0 || sex > 2) return fault("男女名系数只能为空、0、1、2四种可能");
@@ -50,7 +50,7 @@ std::string 取姓名(std::optional<std::int32_t> 男女名系数, std::optional
   std::int32_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += static_cast<std::int32_t>(candidates[i].size());
 
-  std::int32_t r = 区间随机(1, total);
+  std::int32_t r = 随机源.区间随机(1, total);
   for (std::size_t i = 0; i + 1 < count; ++i) {
     const auto size = static_cast<std::int32_t>(candidates[i].size());
     if (r <= size) return std::string(entry(candidates[i], r));

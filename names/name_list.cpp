@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "names/host.h"
+#include "platform/host.h"
 
 namespace names {
 
@@ -11,13 +11,14 @@ namespace names {
   try {
     items_.resize(count);
   } catch (const std::bad_alloc&) {
-    内存不足(count * sizeof(std::string));
+    platform::内存不足(count * sizeof(std::string));
   }
 }
 
 std::size_t 名表::checked(std::int32_t 下标) const {
-  if (下标 < 1) 运行时错误(kIndexBelowOne, "数组成员引用下标必须大于等于1");
-  if (下标 > 长度()) 运行时错误(kIndexAboveLength, "数组成员引用下标超出定义范围");
+  if (下标 < 1) platform::运行时错误(platform::kIndexBelowOne, "数组成员引用下标必须大于等于1");
+  if (下标 > 长度())
+    platform::运行时错误(platform::kIndexAboveLength, "数组成员引用下标超出定义范围");
   return static_cast<std::size_t>(下标 - 1);
 }
 
@@ -30,7 +31,7 @@ void 名表::存(std::int32_t 下标, std::string_view 文本) {
   try {
     item.assign(文本);
   } catch (const std::bad_alloc&) {
-    内存不足(文本.size() + 1);
+    platform::内存不足(文本.size() + 1);
   }
 }
 

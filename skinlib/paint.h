@@ -10,7 +10,6 @@ namespace skinlib {
 // What the mouse does to a control, kept by the subclass.
 struct MouseState {
   bool hot = false;
-  bool pressed = false;  // the caption's close box, while it is held down
 };
 
 void paint_push_button(const Theme& theme, HWND hwnd, HDC dc, const MouseState& mouse);

@@ -76,11 +76,11 @@ bool readable(const void* address, std::size_t size) {
 
 enum AttachResult : int {
   kAttached = 0,
-  kNoSkin = 1,      // null block or no bytes: the system look stays
-  kUnreadable = 2,  // the block cannot be read
-  kBadSkin = 3,     // the block is not a whole, valid skin
-  kNoHook = 4,      // the windows created later could not be followed
-  kFailure = 5,     // anything else, out of memory included
+  kNoSkin = 1,                // null block or no bytes: the system look stays
+  kUnreadableOrTooLarge = 2,  // the block cannot be read, or is larger than any skin
+  kBadSkin = 3,               // the block is not a whole, valid skin
+  kNoHook = 4,                // the windows created later could not be followed
+  kFailure = 5,               // anything else, out of memory included
 };
 
 bool hook_thread(DWORD thread) {
@@ -99,7 +99,8 @@ int attach(const unsigned char* data, std::int32_t size) {
   // The largest container worth reading: a skin's text is at most kMaxSkinText and packs smaller.
   constexpr std::int32_t kMaxBlock = 4 * 1024 * 1024;
   if (!data || size <= 0) return kNoSkin;
-  if (size > kMaxBlock || !readable(data, static_cast<std::size_t>(size))) return kUnreadable;
+  if (size > kMaxBlock || !readable(data, static_cast<std::size_t>(size)))
+    return kUnreadableOrTooLarge;
   const std::span<const std::uint8_t> block(data, static_cast<std::size_t>(size));
   UnpackError error;
   const std::uint32_t text_size = container_text_size(block, error);

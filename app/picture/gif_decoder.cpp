@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace picture {
 namespace {
@@ -146,85 +147,126 @@ int interlaced_row(int n, int height) {
   return -1;
 }
 
-GifError decode(std::span<const unsigned char> bytes, Bitmap& out) {
-  Reader in(bytes);
+// The logical screen: the picture's size, its background colour and the global colour table.
+struct Screen {
+  unsigned width = 0, height = 0, background = 0;
+  std::optional<std::span<const unsigned char>> palette;
+};
+
+// The first image: where it lies on the screen, its colour table and a colour index per pixel.
+struct Image {
+  unsigned left = 0, top = 0, width = 0, height = 0;
+  bool interlaced = false;
+  std::span<const unsigned char> palette;
+  std::vector<unsigned char> indices;
+};
+
+// The signature, the logical screen descriptor and the global colour table.
+GifError read_screen(Reader& in, std::size_t file_size, Screen& screen) {
   auto signature = in.take(6);
-  if (!signature) return bytes.size() < 6 ? GifError::truncated : GifError::not_gif;
+  if (!signature) return file_size < 6 ? GifError::truncated : GifError::not_gif;
   const std::string_view sig(reinterpret_cast<const char*>(signature->data()), 6);
   if (sig != "GIF87a" && sig != "GIF89a") return GifError::not_gif;
 
   if (!in.has(7)) return GifError::truncated;
-  const auto screen_w = in.word(), screen_h = in.word();
-  const auto packed = in.byte(), background = in.byte();
+  screen.width = *in.word();
+  screen.height = *in.word();
+  const unsigned packed = *in.byte();
+  screen.background = *in.byte();
   in.byte();  // pixel aspect ratio, not used
-  if (*screen_w == 0 || *screen_h == 0 || std::size_t{*screen_w} * *screen_h > kMaxGifPixels) {
+  if (screen.width == 0 || screen.height == 0 ||
+      std::size_t{screen.width} * screen.height > kMaxGifPixels) {
     return GifError::bad_screen;
   }
-  std::optional<std::span<const unsigned char>> global;
-  if (*packed & 0x80) {
-    global = read_colour_table(in, *packed);
-    if (!global) return GifError::truncated;
+  if (packed & 0x80) {
+    screen.palette = read_colour_table(in, packed);
+    if (!screen.palette) return GifError::truncated;
   }
+  return GifError::none;
+}
 
+// Skips the extensions in front of the first image, up to and including its separator.
+GifError skip_to_image(Reader& in) {
   for (;;) {
     auto introducer = in.byte();
     if (!introducer) return GifError::truncated;
     if (*introducer == 0x3B) return GifError::no_image;
-    if (*introducer == 0x21) {
-      if (!in.byte() || !read_sub_blocks(in, nullptr)) return GifError::truncated;
-      continue;
-    }
-    if (*introducer != 0x2C) return GifError::bad_block;
-    break;
+    if (*introducer == 0x2C) return GifError::none;
+    if (*introducer != 0x21) return GifError::bad_block;
+    if (!in.byte() || !read_sub_blocks(in, nullptr)) return GifError::truncated;
   }
+}
 
+// The image descriptor, the local colour table and the image data, decoded.
+GifError read_image(Reader& in, const Screen& screen, Image& image) {
   if (!in.has(9)) return GifError::truncated;
-  const auto left = in.word(), top = in.word(), image_w = in.word(), image_h = in.word();
-  const auto image_packed = in.byte();
-  if (*image_w == 0 || *image_h == 0 || std::size_t{*image_w} * *image_h > kMaxGifPixels) {
+  image.left = *in.word();
+  image.top = *in.word();
+  image.width = *in.word();
+  image.height = *in.word();
+  const unsigned packed = *in.byte();
+  if (image.width == 0 || image.height == 0 ||
+      std::size_t{image.width} * image.height > kMaxGifPixels) {
     return GifError::bad_image;
   }
-  std::optional<std::span<const unsigned char>> table = global;
-  if (*image_packed & 0x80) {
-    table = read_colour_table(in, *image_packed);
+  std::optional<std::span<const unsigned char>> table = screen.palette;
+  if (packed & 0x80) {
+    table = read_colour_table(in, packed);
     if (!table) return GifError::truncated;
   }
   if (!table) return GifError::bad_image;
+  image.palette = *table;
+  image.interlaced = (packed & 0x40) != 0;
 
   auto min_code_size = in.byte();
   if (!min_code_size) return GifError::truncated;
   std::vector<unsigned char> data;
   if (!read_sub_blocks(in, &data)) return GifError::truncated;
 
-  std::vector<unsigned char> indices(std::size_t{*image_w} * *image_h);
-  if (GifError e = decode_lzw(data, *min_code_size, indices); e != GifError::none) return e;
-  const std::size_t colours = table->size() / 3;
-  for (unsigned char k : indices) {
+  image.indices.resize(std::size_t{image.width} * image.height);
+  if (GifError e = decode_lzw(data, *min_code_size, image.indices); e != GifError::none) return e;
+  const std::size_t colours = image.palette.size() / 3;
+  for (unsigned char k : image.indices) {
     if (k >= colours) return GifError::bad_colour_index;
   }
+  return GifError::none;
+}
 
+// The screen in its background colour (black without a global table), the image over it; what
+// lies beyond the screen is cut off.
+void paint(const Screen& screen, const Image& image, Bitmap& out) {
   Rgb fill;
-  if (global && *background < global->size() / 3) {
-    fill = {(*global)[*background * 3], (*global)[*background * 3 + 1],
-            (*global)[*background * 3 + 2]};
+  const std::optional<std::span<const unsigned char>>& global = screen.palette;
+  if (global && screen.background < global->size() / 3) {
+    const unsigned at = screen.background * 3;
+    fill = {(*global)[at], (*global)[at + 1], (*global)[at + 2]};
   }
-  out.width = static_cast<int>(*screen_w);
-  out.height = static_cast<int>(*screen_h);
-  out.pixels.assign(std::size_t{*screen_w} * *screen_h, fill);
-  const bool interlaced = (*image_packed & 0x40) != 0;
-  const int w = static_cast<int>(*image_w), h = static_cast<int>(*image_h);
+  out.width = static_cast<int>(screen.width);
+  out.height = static_cast<int>(screen.height);
+  out.pixels.assign(std::size_t{screen.width} * screen.height, fill);
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
   for (int n = 0; n < h; ++n) {
-    const int y = static_cast<int>(*top) + (interlaced ? interlaced_row(n, h) : n);
+    const int y = static_cast<int>(image.top) + (image.interlaced ? interlaced_row(n, h) : n);
     if (y >= out.height) continue;
     for (int i = 0; i < w; ++i) {
-      const int x = static_cast<int>(*left) + i;
+      const int x = static_cast<int>(image.left) + i;
       if (x >= out.width) break;
-      const unsigned k = indices[static_cast<std::size_t>(n) * w + i];
+      const unsigned k = image.indices[static_cast<std::size_t>(n) * w + i];
       out.pixels[static_cast<std::size_t>(y) * out.width + x] = {
-          (*table)[k * 3], (*table)[k * 3 + 1], (*table)[k * 3 + 2]};
+          image.palette[k * 3], image.palette[k * 3 + 1], image.palette[k * 3 + 2]};
     }
   }
-  return GifError::none;
+}
+
+GifError decode(std::span<const unsigned char> bytes, Bitmap& out) {
+  Reader in(bytes);
+  Screen screen;
+  Image image;
+  GifError e = read_screen(in, bytes.size(), screen);
+  if (e == GifError::none) e = skip_to_image(in);
+  if (e == GifError::none) e = read_image(in, screen, image);
+  if (e == GifError::none) paint(screen, image, out);
+  return e;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include "names/host.h"
+#include "platform/host.h"
 
 namespace app {
 
@@ -14,9 +14,9 @@ auto run_guarded(Handler&& handler) -> decltype(handler()) {
   try {
     return handler();
   } catch (const std::exception& error) {
-    names::运行时错误(std::nullopt, error.what());
+    platform::运行时错误(std::nullopt, error.what());
   } catch (...) {
-    names::运行时错误(std::nullopt, "");
+    platform::运行时错误(std::nullopt, "");
   }
 }
 

@@ -20,8 +20,7 @@ constexpr wchar_t kToolClass[] = L"LiutingNamerTool";
 
 Program::Program() {
   current_ = this;
-  run_directory_ = platform::run_directory();
-  SetCurrentDirectoryW(run_directory_.c_str());
+  SetCurrentDirectoryW(platform::run_directory().c_str());
   register_window_class(kToolClass, DefWindowProcW);  // and no background brush
   tool_window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, kToolClass, L"", 0, 0, 0, 0, 0, nullptr,
                                      nullptr, instance(), nullptr));

@@ -4,8 +4,8 @@
 //
 // How the program uses it (program entry, in this order):
 //   app::Program program;                      // run directory made current, tool window made
-//   names::创建名表();
-//   program.register_exit_cleanup(&names::释放名表);
+//   app::名字状态().创建名表();
+//   program.register_exit_cleanup(...);        // releases the lists
 //   first_window.open();                       // an ordinary window; see Window in window.h
 //   program.run_message_loop();                // until the last open window is destroyed
 //   program.shutdown();                        // handlers stop, clean-up, releases, tool window
@@ -19,7 +19,6 @@
 
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 #include "handles/unique_handle.h"
@@ -37,9 +36,6 @@ class Program {
 
   // The Program of this process, or null when none exists.
   static Program* current() { return current_; }
-
-  // The folder of the executable, without a trailing backslash. It is the current directory.
-  const std::wstring& run_directory() const { return run_directory_; }
 
   // Owner of modal windows opened without an owner; never shown.
   HWND tool_window() const { return tool_window_.get(); }
@@ -83,7 +79,6 @@ class Program {
 
   static Program* current_;
 
-  std::wstring run_directory_;
   handles::UniqueWindow tool_window_;
   std::vector<Window*> open_;
   void (*exit_cleanup_)() = nullptr;

@@ -9,7 +9,7 @@
 #include "app/runtime/program.h"
 #include "app/runtime/scaling.h"
 #include "app/runtime/window_class.h"
-#include "app/text/gbk.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -168,7 +168,7 @@ bool Window::create_frame(HWND owner) {
   const SIZE size = frame_size();
   const Point at =
       centred(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx, size.cy);
-  CreateWindowExW(0, kWindowClass, gbk_to_wide(form_.title).c_str(),
+  CreateWindowExW(0, kWindowClass, text::gbk_to_wide(form_.title).c_str(),
                   frame_style(form_.frame) | WS_CLIPCHILDREN, at.x, at.y, size.cx, size.cy, owner,
                   nullptr, instance(), this);
   return hwnd_ != nullptr;
@@ -313,14 +313,14 @@ HWND Window::create_control(const ControlRow& row, HWND parent) {
       return nullptr;
   }
   HWND const control =
-      CreateWindowExW(extended, window_class, gbk_to_wide(row.text).c_str(), style, row.left,
+      CreateWindowExW(extended, window_class, text::gbk_to_wide(row.text).c_str(), style, row.left,
                       row.top, row.width, row.height, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance(), nullptr);
   if (control == nullptr) return nullptr;
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
   if (row.kind == ControlKind::tab_control) {
     for (std::size_t page = 0; page < form_.pages.size(); ++page) {
-      std::wstring text = gbk_to_wide(form_.pages[page]);
+      std::wstring text = text::gbk_to_wide(form_.pages[page]);
       TCITEMW item{};
       item.mask = TCIF_TEXT;
       item.pszText = text.data();
@@ -418,12 +418,8 @@ std::wstring window_text_wide(HWND window) {
   return text;
 }
 
-std::string window_text(HWND window) {
-  return wide_to_gbk(window_text_wide(window));
-}
-
 void set_window_text(HWND window, std::string_view gbk) {
-  SetWindowTextW(window, gbk_to_wide(gbk).c_str());
+  SetWindowTextW(window, text::gbk_to_wide(gbk).c_str());
 }
 
 int checked_state(HWND check_box) {

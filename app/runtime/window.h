@@ -42,7 +42,7 @@
 //       close_deferred();   // destroyed by the loop; as the last window it ends the program
 //     }
 //   };
-//   program entry: Splash splash; if (!splash.open()) names::运行时错误(...); ...
+//   program entry: Splash splash; if (!splash.open()) platform::运行时错误(...); ...
 // Kinds a form needs beyond ControlKind's come from rows of kind custom, which the window makes
 // in create_custom_control (parent is the window, or the control the row names as its parent;
 // control(id) finds controls made earlier). A control that cannot be made, custom or not, fails
@@ -131,8 +131,8 @@ class Window {
   friend class Program;
 };
 
-// The text property of a control or window: the whole text, as GBK, and its wide original.
-std::string window_text(HWND window);
+// The text property of a control or window: the whole text, read as typed (UTF-16) and written
+// from GBK.
 std::wstring window_text_wide(HWND window);
 void set_window_text(HWND window, std::string_view gbk);
 // A check box's checked property: 1 when checked, 0 when not.

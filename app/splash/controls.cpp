@@ -10,7 +10,7 @@
 #include "app/runtime/program.h"
 #include "app/runtime/scaling.h"
 #include "app/runtime/window_class.h"
-#include "app/text/gbk.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -88,15 +88,16 @@ LRESULT CALLBACK FormTimer::procedure(HWND window, UINT message, WPARAM wparam, 
 // ---- StoredProgressBar ----
 
 HWND StoredProgressBar::create(HWND parent, const ControlRow& row) {
+  if (window_) return nullptr;
   values_ = ProgressValues{};
   // Segmented (no PBS_SMOOTH), horizontal, the thin border of static items.
-  window_ = create_child(PROGRESS_CLASSW, WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_STATICEDGE, parent,
-                         row, nullptr);
-  if (window_ != nullptr) {
+  window_.reset(create_child(PROGRESS_CLASSW, WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_STATICEDGE,
+                             parent, row, nullptr));
+  if (window_) {
     show_range();
     show_position();
   }
-  return window_;
+  return window_.get();
 }
 
 void StoredProgressBar::set_minimum(std::int64_t value) {
@@ -117,17 +118,19 @@ void StoredProgressBar::set_position(std::int64_t value) {
 }
 
 void StoredProgressBar::show_range() {
-  if (window_ == nullptr || !IsWindow(window_)) return;
-  SendMessageW(window_, PBM_SETRANGE32, static_cast<WPARAM>(values_.displayed_low()),
+  HWND const window = window_.get();
+  if (window == nullptr || !IsWindow(window)) return;
+  SendMessageW(window, PBM_SETRANGE32, static_cast<WPARAM>(values_.displayed_low()),
                static_cast<LPARAM>(values_.displayed_high()));
 }
 
 void StoredProgressBar::show_position() {
-  if (window_ == nullptr || !IsWindow(window_)) return;
+  HWND const window = window_.get();
+  if (window == nullptr || !IsWindow(window)) return;
   const auto shown = static_cast<WPARAM>(values_.displayed_position());
   // The control repaints itself only when what it shows changes.
-  if (SendMessageW(window_, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(shown)) {
-    SendMessageW(window_, PBM_SETPOS, shown, 0);
+  if (SendMessageW(window, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(shown)) {
+    SendMessageW(window, PBM_SETPOS, shown, 0);
   }
 }
 
@@ -136,7 +139,7 @@ void StoredProgressBar::show_position() {
 HWND TransparentLabel::create(HWND parent, const ControlRow& row, int dpi) {
   register_window_class(kTransparentLabelClass, &TransparentLabel::procedure);
   if (window_) return nullptr;
-  text_ = gbk_to_wide(row.text);
+  text_ = text::gbk_to_wide(row.text);
   make_font(dpi);
   create_child(kTransparentLabelClass, WS_VISIBLE, WS_EX_TRANSPARENT, parent, row, this);
   return window_.get();

@@ -53,6 +53,11 @@ class FormTimer {
 class StoredProgressBar {
  public:
   StoredProgressBar() = default;
+  // The parent's destruction takes the control too, without a word to us (its procedure is the
+  // system's): a window that is gone is let go of, not destroyed again.
+  ~StoredProgressBar() {
+    if (!IsWindow(window_.get())) window_.release();
+  }
   StoredProgressBar(const StoredProgressBar&) = delete;
   StoredProgressBar& operator=(const StoredProgressBar&) = delete;
 
@@ -66,14 +71,14 @@ class StoredProgressBar {
   std::int32_t maximum() const { return values_.maximum; }
   std::int32_t position() const { return values_.position; }
   const ProgressValues& values() const { return values_; }
-  HWND window() const { return window_; }
+  HWND window() const { return window_.get(); }
 
  private:
   void show_range();
   void show_position();
 
-  HWND window_ = nullptr;
   ProgressValues values_;
+  handles::UniqueWindow window_;
 };
 
 // A label that paints no background: its text goes over whatever lies beneath it, first in white

@@ -29,6 +29,7 @@ using K = ControlKind;
 namespace id = 启动画面控件;
 // clang-format off
 inline constexpr ControlRow k控件表[] = {
+    // 时钟2 repaints the caption 透明标签1, which the bar beneath it paints over as it moves.
     {K::custom, "时钟2",     id::时钟2,     0, 216, 16, 26,  26, "",               false, id::图片框1},
     {K::custom, "时钟1",     id::时钟1,     0, 248, 16, 26,  26, "",               false},
     {K::custom, "透明标签1", id::透明标签1, 0, 103, 78, 80,  11, "数据库加载中...", false},

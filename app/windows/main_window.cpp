@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
-#include "app/text/gbk.h"
+#include "app/name_state.h"
 #include "app/windows/help_window.h"
-#include "names/name_tables.h"
 #include "names/naming.h"
-#include "names/random_source.h"
 #include "names/typed_surname.h"
+#include "text/gbk.h"
 
 namespace app {
 namespace {
@@ -41,25 +40,29 @@ constexpr NameButton kNameButtons[] = {
 };
 
 const names::名表& surname_list(Surnames surnames) {
-  return surnames == Surnames::compound ? names::复姓表() : names::单姓表();
+  names::NameState& state = 名字状态();
+  return surnames == Surnames::compound ? state.复姓表() : state.单姓表();
+}
+
+// The name `make` gives for the surname typed in `box`, as the name box shows it.
+template <class Make>
+std::wstring name_with_typed_surname(HWND box, const Make& make) {
+  std::wstring typed = window_text_wide(box);
+  bool lossless = true;
+  std::string gbk = text::wide_to_gbk(typed, &lossless);
+  const names::TypedSurname<std::wstring> surname(
+      std::move(typed), lossless ? std::optional(std::move(gbk)) : std::nullopt,
+      &text::gbk_to_wide);
+  const std::string made = make(surname.joined());
+  return surname.shown() + text::gbk_to_wide(surname.given(made));
 }
 
 }  // namespace
 
-std::wstring name_with_typed_surname(std::wstring_view typed,
-                                     const std::function<std::string(std::string_view)>& make) {
-  bool lossless = true;
-  const std::string surname = wide_to_gbk(typed, &lossless);
-  const names::TypedSurnameName made = names::name_with_typed_surname(
-      lossless ? std::optional<std::string_view>(surname) : std::nullopt, make);
-  std::wstring name = lossless ? gbk_to_wide(made.surname) : std::wstring(typed);
-  name += gbk_to_wide(made.given);
-  return name;
-}
-
 void 主窗口::on_created() {
-  names::重设种子();
-  names::填充名表();
+  names::NameState& state = 名字状态();
+  state.随机源().重设种子();
+  state.填充名表();
 }
 
 void 主窗口::on_command(int control_id, int code) {
@@ -74,28 +77,31 @@ void 主窗口::on_command(int control_id, int code) {
     if (button.button != control_id) continue;
     HWND const target = control(button.target);
     const std::int32_t sex = button.男女名系数;
+    names::NameState& state = 名字状态();
+    names::RandomSource& random = state.随机源();
     switch (button.way) {
       case Way::random_surname:
-        set_window_text(target, names::随机姓取名(surname_list(button.surnames), sex));
+        set_window_text(target, names::随机姓取名(random, surname_list(button.surnames), sex));
         break;
       case Way::typed_surname: {
         const std::wstring name = name_with_typed_surname(
-            window_text_wide(control(id::指定姓氏)),
-            [&](std::string_view 姓氏) { return names::指定姓取名(姓氏, sex); });
+            control(id::指定姓氏),
+            [&](std::string_view 姓氏) { return names::指定姓取名(random, 姓氏, sex); });
         SetWindowTextW(target, name.c_str());
         break;
       }
       case Way::martial_arts: {
         const names::名表& 姓氏表 = surname_list(button.surnames);
-        const names::名表& 武侠名表 = sex == 1 ? names::武侠男名表() : names::武侠女名表();
+        const names::名表& 武侠名表 = sex == 1 ? state.武侠男名表() : state.武侠女名表();
         // The typed surname is read only when the check box asks for it.
         if (checked_state(control(id::选择框1)) == 1) {
-          const std::wstring name = name_with_typed_surname(
-              window_text_wide(control(id::武侠姓氏)),
-              [&](std::string_view 姓氏) { return names::武侠取名(姓氏表, 武侠名表, true, 姓氏); });
+          const std::wstring name =
+              name_with_typed_surname(control(id::武侠姓氏), [&](std::string_view 姓氏) {
+                return names::武侠取名(random, 姓氏表, 武侠名表, true, 姓氏);
+              });
           SetWindowTextW(target, name.c_str());
         } else {
-          set_window_text(target, names::武侠取名(姓氏表, 武侠名表, false, {}));
+          set_window_text(target, names::武侠取名(random, 姓氏表, 武侠名表, false, {}));
         }
         break;
       }

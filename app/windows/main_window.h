@@ -3,8 +3,6 @@
 // compound surname, typed surname, martial-arts names), one edit box per page that receives the
 // names, and the help button along the bottom.
 
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include "app/runtime/forms.h"
@@ -99,12 +97,5 @@ class 主窗口 final : public Window {
   // The ten name buttons and the help button.
   void on_command(int id, int code) override;
 };
-
-// A name made with the surname the player typed, as the edit box shows it. When GBK holds the
-// typed text exactly, `make` receives it and the name is its result. Otherwise the GBK form
-// would have lost characters ("?" in their place), so `make` receives the empty surname, which
-// takes no part in the draws, and the typed text is put in front of its result unchanged.
-std::wstring name_with_typed_surname(std::wstring_view typed,
-                                     const std::function<std::string(std::string_view)>& make);
 
 }  // namespace app

@@ -23,11 +23,11 @@
 
 #include "app/runtime/scaling.h"
 #include "app/splash/splash_window.h"
-#include "app/text/gbk.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "handles/gdi.h"
 #include "tests/app/shell_test_support.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -95,11 +95,11 @@ HFONT font_of(HWND control) {
 }
 
 // The size `text` takes in `font`; within `width` when it may wrap.
-SIZE text_size(HFONT font, const std::wstring& text, UINT format, int width = 0) {
+SIZE text_size(HFONT font, const std::wstring& words, UINT format, int width = 0) {
   const handles::WindowDc screen(nullptr);
   const handles::SelectGuard selected(screen.get(), font);
   RECT area{0, 0, width, 0};
-  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &area,
+  DrawTextW(screen.get(), words.c_str(), static_cast<int>(words.size()), &area,
             format | DT_CALCRECT | DT_NOPREFIX);
   return SIZE{area.right - area.left, area.bottom - area.top};
 }
@@ -112,13 +112,13 @@ RECT client_of(HWND window) {
 
 // Where a control's text does not fit its rectangle at the window's scale; empty when it does.
 std::string clipped_text(HWND control, const app::ControlRow& row, int dpi) {
-  const std::wstring text = app::gbk_to_wide(row.text);
+  const std::wstring words = text::gbk_to_wide(row.text);
   HFONT const font = font_of(control);
   const RECT client = client_of(control);
   const TEXTMETRICW metrics = metrics_of(font);
   std::ostringstream problem;
   const auto single_line = [&](int room, int height_needed) {
-    const SIZE size = text_size(font, text, DT_SINGLELINE);
+    const SIZE size = text_size(font, words, DT_SINGLELINE);
     if (size.cx > room) problem << "text " << size.cx << " px wide in " << room << " px; ";
     if (height_needed > client.bottom) {
       problem << "text " << height_needed << " px high in " << client.bottom << " px; ";
@@ -137,7 +137,7 @@ std::string clipped_text(HWND control, const app::ControlRow& row, int dpi) {
       single_line(client.right - app::scale_to_dpi(16, dpi), metrics.tmHeight);
       break;
     case app::ControlKind::wrapped_label: {
-      const SIZE size = text_size(font, text, DT_WORDBREAK, client.right);
+      const SIZE size = text_size(font, words, DT_WORDBREAK, client.right);
       if (size.cy > client.bottom) {
         problem << "wrapped text " << size.cy << " px high in " << client.bottom << " px; ";
       }
@@ -176,7 +176,7 @@ std::string clipped_text(HWND control, const app::ControlRow& row, int dpi) {
       break;
     case app::ControlKind::custom:
       // The splash caption: its glyphs (em height) centred in its rows.
-      if (!text.empty()) single_line(client.right, metrics.tmHeight - metrics.tmInternalLeading);
+      if (!words.empty()) single_line(client.right, metrics.tmHeight - metrics.tmInternalLeading);
       break;
   }
   return problem.str();

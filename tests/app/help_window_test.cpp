@@ -6,6 +6,7 @@
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "shell_test_support.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -41,11 +42,13 @@ class HelpWindowTest : public shell_test::ShellTest {
       seen.main_enabled = IsWindowEnabled(main.hwnd()) != FALSE;
       seen.owner = GetWindow(help, GW_OWNER);
       for (int label : {help_id::标签3, help_id::标签1, help_id::标签2}) {
-        seen.label_texts.push_back(app::window_text(GetDlgItem(help, label)));
+        seen.label_texts.push_back(
+            text::wide_to_gbk(app::window_text_wide(GetDlgItem(help, label))));
       }
       // The player clicks a name button of the disabled main window.
       shell_test::click(main.control(main_id::单姓_男));
-      seen.name_after_click = app::window_text(main.control(main_id::单姓生成框));
+      seen.name_after_click =
+          text::wide_to_gbk(app::window_text_wide(main.control(main_id::单姓生成框)));
       if (inside) inside(help);
       close(help);
     });
@@ -71,7 +74,7 @@ TEST_F(HelpWindowTest, OpensModallyAndEscBringsTheMainWindowBack) {
   EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
   EXPECT_EQ(program.open_windows().size(), 1u);
   shell_test::click(main.control(main_id::单姓_男));
-  EXPECT_NE(app::window_text(main.control(main_id::单姓生成框)), "");
+  EXPECT_NE(text::wide_to_gbk(app::window_text_wide(main.control(main_id::单姓生成框))), "");
 }
 
 TEST_F(HelpWindowTest, HasItsFormsGeometryStylesAndTexts) {

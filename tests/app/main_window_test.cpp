@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/text/gbk.h"
+#include "app/name_state.h"
 #include "app/windows/main_window.h"
 #include "data/embedded.h"
 #include "names/naming.h"
-#include "names/random_source.h"
 #include "shell_test_support.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ class MainWindowTest : public shell_test::ShellTest {
     ASSERT_TRUE(window.open());
   }
   HWND control(int control_id) const { return window.control(control_id); }
-  std::string text(int control_id) const { return app::window_text(control(control_id)); }
+  std::string text(int control_id) const {
+    return text::wide_to_gbk(app::window_text_wide(control(control_id)));
+  }
   void show_page(int page) { shell_test::click_tab(control(id::选择), page); }
 
   app::主窗口 window;
@@ -64,7 +66,7 @@ constexpr int kEditBoxes[] = {id::单姓生成框, id::复姓生成框, id::生�
 
 TEST_F(MainWindowTest, OpensAsItsFormSays) {
   HWND const hwnd = window.hwnd();
-  EXPECT_EQ(app::window_text(hwnd), "柳汀墨阙自动取名程序");
+  EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(hwnd)), "柳汀墨阙自动取名程序");
   shell_test::expect_outer_size_centred(hwnd, 222, 229);
   const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
@@ -85,7 +87,7 @@ TEST_F(MainWindowTest, OpensAsItsFormSays) {
     item.pszText = buffer;
     item.cchTextMax = 32;
     SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&item));
-    EXPECT_EQ(app::wide_to_gbk(buffer), app::k主窗口页名[page]);
+    EXPECT_EQ(text::wide_to_gbk(buffer), app::k主窗口页名[page]);
   }
   EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
 }
@@ -108,7 +110,7 @@ TEST_F(MainWindowTest, ControlsHaveTheFormsGeometryTextStackingAndFont) {
     EXPECT_EQ(r.right - r.left, row.width);
     EXPECT_EQ(r.bottom - r.top, row.height);
     if (row.kind != app::ControlKind::tab_control) {
-      EXPECT_EQ(app::window_text(c), row.text);
+      EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(c)), row.text);
     }
     EXPECT_EQ(SendMessageW(c, WM_GETFONT, 0, 0), static_cast<LRESULT>(default_font));
     EXPECT_EQ((GetWindowLongW(c, GWL_STYLE) & WS_TABSTOP) != 0, row.tab_stop);
@@ -192,26 +194,27 @@ TEST_F(MainWindowTest, SwitchingPagesShowsOnlyThatPageAndKeepsContents) {
 
 // The martial-arts buttons never reseed, so a seed fixes their result exactly.
 std::string martial_arts_name(std::uint32_t seed, bool typed, std::string_view surname) {
-  names::重设种子(seed);
-  return names::武侠取名(names::单姓表(), names::武侠男名表(), typed, surname);
+  names::NameState& state = app::名字状态();
+  state.随机源().重设种子(seed);
+  return names::武侠取名(state.随机源(), state.单姓表(), state.武侠男名表(), typed, surname);
 }
 
 TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
   show_page(app::k武侠名页);
   app::set_window_text(control(id::武侠姓氏), "司徒");
 
-  names::重设种子(7);
+  app::名字状态().随机源().重设种子(7);
   click(control(id::武侠_单姓_男));
   EXPECT_EQ(text(id::武侠名字), martial_arts_name(7, false, {})) << "unchecked: not read";
 
   click(control(id::选择框1));
   ASSERT_EQ(app::checked_state(control(id::选择框1)), 1);
-  names::重设种子(7);
+  app::名字状态().随机源().重设种子(7);
   click(control(id::武侠_单姓_男));
   EXPECT_EQ(text(id::武侠名字), martial_arts_name(7, true, "司徒"));
 
   app::set_window_text(control(id::武侠姓氏), "");
-  names::重设种子(9);
+  app::名字状态().随机源().重设种子(9);
   click(control(id::武侠_单姓_男));
   EXPECT_EQ(text(id::武侠名字), martial_arts_name(9, true, "")) << "checked and empty";
   EXPECT_EQ(text(id::武侠姓氏), "");
@@ -221,7 +224,7 @@ TEST_F(MainWindowTest, CheckBoxDecidesWhetherTheTypedSurnameIsRead) {
 TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
   const std::wstring typed_cases[] = {L"", L"  李", L"\U00020BB7", L"\U00020BB7x", L"诸葛 ♪"};
   for (const std::wstring& typed : typed_cases) {
-    SCOPED_TRACE(app::wide_to_gbk(typed));
+    SCOPED_TRACE(text::wide_to_gbk(typed));
     show_page(app::k指定姓氏页);
     SetWindowTextW(control(id::指定姓氏), typed.c_str());
     for (int sex : {1, 2}) {
@@ -229,7 +232,7 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
       const std::wstring name = app::window_text_wide(control(id::生成姓名1));
       ASSERT_TRUE(name.starts_with(typed));
       bool lossless = false;
-      const std::string given = app::wide_to_gbk(name.substr(typed.size()), &lossless);
+      const std::string given = text::wide_to_gbk(name.substr(typed.size()), &lossless);
       EXPECT_TRUE(lossless);
       EXPECT_EQ(given_names(sex).count(given), 1u) << given;
     }
@@ -238,10 +241,10 @@ TEST_F(MainWindowTest, TypedSurnameComesBackExactly) {
     show_page(app::k武侠名页);
     SetWindowTextW(control(id::武侠姓氏), typed.c_str());
     if (app::checked_state(control(id::选择框1)) == 0) click(control(id::选择框1));
-    names::重设种子(11);
+    app::名字状态().随机源().重设种子(11);
     click(control(id::武侠_单姓_男));
     EXPECT_EQ(app::window_text_wide(control(id::武侠名字)),
-              typed + app::gbk_to_wide(martial_arts_name(11, true, "")));
+              typed + text::gbk_to_wide(martial_arts_name(11, true, "")));
   }
 }
 
@@ -288,8 +291,8 @@ TEST_F(MainWindowTest, EnlargingRevealsMoreButMovesNoControl) {
 }
 
 TEST_F(MainWindowTest, CreatedHandlerFillsTheLists) {
-  EXPECT_EQ(names::单姓表().读(1), embedded::单姓表[0]);
-  EXPECT_EQ(names::武侠女名表().读(names::k武侠女名数), embedded::武侠女名表.back());
+  EXPECT_EQ(app::名字状态().单姓表().读(1), embedded::单姓表[0]);
+  EXPECT_EQ(app::名字状态().武侠女名表().读(names::k武侠女名数), embedded::武侠女名表.back());
 }
 
 }  // namespace

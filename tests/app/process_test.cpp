@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/text/gbk.h"
 #include "app/windows/main_window.h"
 #include "handles/unique_handle.h"
-#include "names/host.h"
+#include "platform/host.h"
 #include "tests/support/child_process.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -108,17 +108,17 @@ TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup)
       {L"alloc", std::nullopt, "分配 1152921504606846976 字节内存失败!"},
   };
   for (const FatalCase& c : cases) {
-    SCOPED_TRACE(app::wide_to_gbk(c.mode));
+    SCOPED_TRACE(text::wide_to_gbk(c.mode));
     RunFolder folder(L"process");
     const fs::path marker = folder.path() / "marker.txt";
     const ChildProcess child = start_shell_child(folder, c.mode, marker);
     ASSERT_TRUE(child.started());
     HWND const box =
-        child.wait_for_window({.title = app::gbk_to_wide("错误"), .window_class = L"#32770"});
+        child.wait_for_window({.title = text::gbk_to_wide("错误"), .window_class = L"#32770"});
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
     EXPECT_EQ(test_support::message_box_text(box),
-              app::gbk_to_wide(names::fatal_error_text(c.number, c.message)));
+              text::gbk_to_wide(platform::fatal_error_text(c.number, c.message)));
     EXPECT_EQ(child.wait(300ms), std::nullopt) << "the process waits for the box";
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(child.wait(20s), std::optional<DWORD>(0xFFFFFFFF));
@@ -200,9 +200,9 @@ TEST(ProcessTest, TheProgramCarriesItsIconManifestAndVersion) {
   const fs::path library = program.parent_path() / ".." / "skinlib" / "SkinH_EL.dll";
   EXPECT_EQ(version_string(library, L"OriginalFilename"), L"SkinH_EL.dll");
   for (const wchar_t* name : {L"CompanyName", L"LegalCopyright"}) {
-    EXPECT_FALSE(version_string(program, name).empty()) << app::wide_to_gbk(name);
+    EXPECT_FALSE(version_string(program, name).empty()) << text::wide_to_gbk(name);
     EXPECT_EQ(version_string(library, name), version_string(program, name))
-        << app::wide_to_gbk(name);
+        << text::wide_to_gbk(name);
   }
 }
 
@@ -227,7 +227,7 @@ TEST(ProcessTest, TheProgramRunsInAnEmptyFolderAndEndsWithZero) {
 
   // The help button: the help window opens modally; the posted click does not block this test.
   PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
-  HWND const help = wait_for_window(child, app::gbk_to_wide("帮助与版权声明"));
+  HWND const help = wait_for_window(child, text::gbk_to_wide("帮助与版权声明"));
   ASSERT_NE(help, nullptr);
   // The help window exists a moment before the main window is disabled.
   EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(main); }));

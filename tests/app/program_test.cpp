@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/releases.h"
+#include "platform/run_directory.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -264,7 +265,7 @@ TEST_F(ShellTest, RunDirectoryIsTheExecutablesFolderAndCurrent) {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path);
   folder.resize(folder.rfind(L'\\'));
-  EXPECT_EQ(program.run_directory(), folder);
+  EXPECT_EQ(platform::run_directory(), folder);
   wchar_t current[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, current);
   EXPECT_EQ(std::wstring(current), folder);

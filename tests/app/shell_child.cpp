@@ -16,19 +16,19 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/name_state.h"
 #include "app/runtime/program.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows_host.h"
-#include "names/host.h"
-#include "names/name_tables.h"
+#include "platform/host.h"
 
 namespace {
 
 const char* g_marker = nullptr;
 
 void cleanup() {
-  names::释放名表();
+  app::名字状态().释放名表();
   if (std::FILE* file = std::fopen(g_marker, "ab")) {
     std::fputs("cleanup\n", file);
     std::fclose(file);
@@ -37,7 +37,7 @@ void cleanup() {
 
 void CALLBACK read_below_one(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  (void)names::单姓表().读(0);
+  (void)app::名字状态().单姓表().读(0);
 }
 
 constexpr app::ControlRow kThrowingRows[] = {
@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
   const char* const mode = argv[1];
   g_marker = argv[2];
   app::WindowsHost host;
-  names::set_host(&host);
+  platform::set_host(&host);
   app::Program program;
-  names::创建名表();
+  app::名字状态().创建名表();
   program.register_exit_cleanup(&cleanup);
   app::主窗口 first;
-  if (!first.open()) names::运行时错误(std::nullopt, "载入启动窗口失败");
+  if (!first.open()) platform::运行时错误(std::nullopt, "载入启动窗口失败");
   app::帮助窗口 keeper;
   ThrowingWindow throwing;
   if (std::strcmp(mode, "throw") == 0 || std::strcmp(mode, "alloc") == 0) {

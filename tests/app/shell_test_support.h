@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "app/name_state.h"
 #include "app/runtime/program.h"
 #include "app/runtime/window.h"
-#include "names/name_tables.h"
 
 namespace shell_test {
 
@@ -84,7 +84,7 @@ inline bool has_quit_message(WPARAM* code = nullptr) {
 
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override { names::创建名表(); }
+  void SetUp() override { app::名字状态().创建名表(); }
   void TearDown() override {
     // What a case leaves queued is dispatched (paint messages only go away that way), and a
     // quit message it left is dropped.
@@ -93,7 +93,7 @@ class ShellTest : public ::testing::Test {
     MSG message;
     while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
-    if (names::名表已创建()) names::释放名表();
+    if (app::名字状态().名表已创建()) app::名字状态().释放名表();
   }
 
   app::Program program;

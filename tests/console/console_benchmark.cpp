@@ -84,21 +84,27 @@ struct Kind {
 int main(int argc, char** argv) {
   const std::uint32_t count =
       argc > 1 ? static_cast<std::uint32_t>(std::atol(argv[1])) : 10'000'000;
-  names::创建名表();
-  names::重设种子();
-  names::填充名表();
+  names::NameState names;
+  names.创建名表();
+  names.随机源().重设种子();
+  names.填充名表();
+  names::RandomSource& random = names.随机源();
   const Kind kinds[] = {
-      {"single", {"--kind", "single"}, [] { return names::随机姓取名(names::单姓表(), 1); }},
-      {"compound", {"--kind", "compound"}, [] { return names::随机姓取名(names::复姓表(), 1); }},
+      {"single",
+       {"--kind", "single"},
+       [&] { return names::随机姓取名(random, names.单姓表(), 1); }},
+      {"compound",
+       {"--kind", "compound"},
+       [&] { return names::随机姓取名(random, names.复姓表(), 1); }},
       {"typed",
        {"--kind", "typed", "--surname", "\xE6\x9D\x8E"},  // 李 in UTF-8
-       [] { return names::指定姓取名("李", 1); }},
+       [&] { return names::指定姓取名(random, "李", 1); }},
       {"wuxia",
        {"--kind", "wuxia"},
-       [] { return names::武侠取名(names::单姓表(), names::武侠男名表(), false, {}); }},
+       [&] { return names::武侠取名(random, names.单姓表(), names.武侠男名表(), false, {}); }},
       {"single json",
        {"--kind", "single", "--format", "json"},
-       [] { return names::随机姓取名(names::单姓表(), 1); }},
+       [&] { return names::随机姓取名(random, names.单姓表(), 1); }},
   };
   std::printf("%u names a run, male, written to /dev/null; M names/s (million per second)\n",
               count);
@@ -115,6 +121,5 @@ int main(int argc, char** argv) {
     std::printf("%-12s %12.2f M %12.2f M %7.2f %14.2f M\n", kind.label, core_rate, program_rate,
                 program_rate / core_rate, count / run.wall_seconds / 1e6);
   }
-  names::释放名表();
   return 0;
 }

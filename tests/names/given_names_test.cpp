@@ -15,6 +15,7 @@
 
 namespace {
 
+using names::RandomSource;
 using names::取姓名;
 using testing_support::FrozenClock;
 using testing_support::RecordingHost;
@@ -23,13 +24,14 @@ using testing_support::seed_for_draw;
 using Selector = std::optional<std::int32_t>;
 
 // Freezes the clock so that the reseeding inside 取姓名 makes its draw from 1..n come out as r.
-void arrange_draw(FrozenClock& clock, std::int32_t r, std::int32_t n) {
-  clock.set(seed_for_draw(r, n) - names::种子偏移());
+void arrange_draw(FrozenClock& clock, const RandomSource& random, std::int32_t r, std::int32_t n) {
+  clock.set(seed_for_draw(r, n) - random.种子偏移());
 }
 
 TEST(GivenNames, DrawsMapOntoTheJoinedListsInOrder) {
   RecordingHost host;
   FrozenClock clock(0);
+  RandomSource random(clock.source());
   struct Case {
     std::int32_t r;
     const char* expected;
@@ -37,17 +39,17 @@ TEST(GivenNames, DrawsMapOntoTheJoinedListsInOrder) {
   // Both selectors 0: 男单名表, 男双名表, 女单名表, 女双名表 joined, 2706 entries.
   for (const Case& c : {Case{1, "  德"}, Case{76, "一博"}, Case{1912, "君义"}, Case{1913, "  丽"},
                         Case{1988, "一枝"}, Case{2706, "碧江"}}) {
-    arrange_draw(clock, c.r, 2706);
-    EXPECT_EQ(取姓名(0, 0), c.expected) << "r = " << c.r;
+    arrange_draw(clock, random, c.r, 2706);
+    EXPECT_EQ(取姓名(random, 0, 0), c.expected) << "r = " << c.r;
   }
   // Male, any length: 男单名表 then 男双名表, 1912 entries.
-  arrange_draw(clock, 75, 1912);
-  EXPECT_EQ(取姓名(1), "  全");
-  arrange_draw(clock, 76, 1912);
-  EXPECT_EQ(取姓名(1), "一博");
+  arrange_draw(clock, random, 75, 1912);
+  EXPECT_EQ(取姓名(random, 1), "  全");
+  arrange_draw(clock, random, 76, 1912);
+  EXPECT_EQ(取姓名(random, 1), "一博");
   // Female, two characters only: 女双名表 alone.
-  arrange_draw(clock, 719, 719);
-  EXPECT_EQ(取姓名(2, 2), "碧江");
+  arrange_draw(clock, random, 719, 719);
+  EXPECT_EQ(取姓名(random, 2, 2), "碧江");
   EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -62,9 +64,11 @@ class Selectors : public ::testing::TestWithParam<SelectorCase> {};
 TEST_P(Selectors, ChooseTheirListsOrReportTheFault) {
   const SelectorCase& c = GetParam();
   RecordingHost host;
-  const std::uint32_t offset = names::种子偏移();
-  const std::string result = 取姓名(c.sex, c.length);
-  EXPECT_NE(names::种子偏移(), offset) << "reseeds before looking at the selectors";
+  FrozenClock clock(0);
+  RandomSource random(clock.source());
+  const std::uint32_t offset = random.种子偏移();
+  const std::string result = 取姓名(random, c.sex, c.length);
+  EXPECT_NE(random.种子偏移(), offset) << "reseeds before looking at the selectors";
 
   if (c.total == 0) {
     EXPECT_EQ(result, "错误");
@@ -76,11 +80,10 @@ TEST_P(Selectors, ChooseTheirListsOrReportTheFault) {
   }
   EXPECT_TRUE(host.boxes.empty());
   // The last entry of the joined lists tells which lists were joined, and in which order.
-  FrozenClock clock(0);
   std::set<std::string> reached;
   for (std::int32_t r : {1, c.total}) {
-    arrange_draw(clock, r, c.total);
-    reached.insert(取姓名(c.sex, c.length));
+    arrange_draw(clock, random, r, c.total);
+    reached.insert(取姓名(random, c.sex, c.length));
   }
   EXPECT_EQ(reached.size(), 2u);
 }
@@ -107,14 +110,15 @@ TEST(GivenNames, EachCellDrawsOnlyFromItsLists) {
   };
   RecordingHost host;
   FrozenClock clock(0);
+  RandomSource random(clock.source());
   for (std::uint32_t t = 0; t < 600; ++t) {
     clock.set(t * 7919u);
-    const std::string male_single = 取姓名(1, 1);
+    const std::string male_single = 取姓名(random, 1, 1);
     EXPECT_TRUE(in(男单名表, male_single));
-    const std::string female_any = 取姓名(2);
+    const std::string female_any = 取姓名(random, 2);
     EXPECT_TRUE(in(女单名表, female_any) || in(女双名表, female_any));
     EXPECT_FALSE(in(男双名表, female_any) && !in(女双名表, female_any));
-    const std::string two_any = 取姓名(0, 2);
+    const std::string two_any = 取姓名(random, 0, 2);
     EXPECT_TRUE(in(男双名表, two_any) || in(女双名表, two_any));
   }
 }
@@ -122,10 +126,11 @@ TEST(GivenNames, EachCellDrawsOnlyFromItsLists) {
 TEST(GivenNames, TwoCallsInOneTickStillDiffer) {
   RecordingHost host;
   FrozenClock clock(123456);
-  names::取姓名(1);
-  const std::uint32_t first_state = names::generator_state();
-  names::取姓名(1);
-  EXPECT_NE(names::generator_state(), first_state);
+  RandomSource random(clock.source());
+  取姓名(random, 1);
+  const std::uint32_t first_state = random.state();
+  取姓名(random, 1);
+  EXPECT_NE(random.state(), first_state);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ using testing_support::RecordingHost;
 
 class NameTables : public ::testing::Test {
  protected:
-  void SetUp() override { 创建名表(); }
-  void TearDown() override { 释放名表(); }
+  void SetUp() override { state_.创建名表(); }
   RecordingHost host_;
+  NameState state_;
 };
 
 TEST_F(NameTables, CreatedEmptyAtTheirFinalLengths) {
@@ -24,8 +24,8 @@ TEST_F(NameTables, CreatedEmptyAtTheirFinalLengths) {
     名表& list;
     std::int32_t length;
   };
-  for (const Case& c : {Case{复姓表(), 66}, Case{单姓表(), 444}, Case{武侠男名表(), 456},
-                        Case{武侠女名表(), 1594}}) {
+  for (const Case& c : {Case{state_.复姓表(), 66}, Case{state_.单姓表(), 444},
+                        Case{state_.武侠男名表(), 456}, Case{state_.武侠女名表(), 1594}}) {
     ASSERT_EQ(c.list.长度(), c.length);
     EXPECT_EQ(c.list.读(1), "");
     EXPECT_EQ(c.list.读(c.length), "");
@@ -34,25 +34,25 @@ TEST_F(NameTables, CreatedEmptyAtTheirFinalLengths) {
 
 TEST_F(NameTables, FilledWithTheirTextsAndRefillingChangesNothing) {
   for (int round = 0; round < 2; ++round) {
-    填充名表();
-    EXPECT_EQ(复姓表().读(1), "百里");
-    EXPECT_EQ(复姓表().读(66), "左丘");
-    EXPECT_EQ(单姓表().读(1), "艾");
-    EXPECT_EQ(单姓表().读(444), "左");
-    EXPECT_EQ(武侠男名表().读(1), "邑");
-    EXPECT_EQ(武侠男名表().读(456), "觅云");
-    EXPECT_EQ(武侠女名表().读(1), "斌");
-    EXPECT_EQ(武侠女名表().读(1594), "秋灵");
+    state_.填充名表();
+    EXPECT_EQ(state_.复姓表().读(1), "百里");
+    EXPECT_EQ(state_.复姓表().读(66), "左丘");
+    EXPECT_EQ(state_.单姓表().读(1), "艾");
+    EXPECT_EQ(state_.单姓表().读(444), "左");
+    EXPECT_EQ(state_.武侠男名表().读(1), "邑");
+    EXPECT_EQ(state_.武侠男名表().读(456), "觅云");
+    EXPECT_EQ(state_.武侠女名表().读(1), "斌");
+    EXPECT_EQ(state_.武侠女名表().读(1594), "秋灵");
   }
 }
 
 TEST_F(NameTables, ReleasedAndCreatedAgainEmpty) {
-  填充名表();
-  释放名表();
-  EXPECT_FALSE(名表已创建());
-  创建名表();
-  EXPECT_TRUE(名表已创建());
-  EXPECT_EQ(单姓表().读(181), "");
+  state_.填充名表();
+  state_.释放名表();
+  EXPECT_FALSE(state_.名表已创建());
+  state_.创建名表();
+  EXPECT_TRUE(state_.名表已创建());
+  EXPECT_EQ(state_.单姓表().读(181), "");
 }
 
 struct IndexCase {
@@ -95,18 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Table, IndexFaults,
                                            IndexCase{0, 0, kBelowOne}));
 
 TEST(FatalErrorText, NumberAndMessageAreEachOptional) {
-  EXPECT_EQ(fatal_error_text(6, "调用DLL命令后发现堆栈错误"),
+  EXPECT_EQ(platform::fatal_error_text(6, "调用DLL命令后发现堆栈错误"),
             "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n");
-  EXPECT_EQ(fatal_error_text(std::nullopt, "载入启动窗口失败"),
+  EXPECT_EQ(platform::fatal_error_text(std::nullopt, "载入启动窗口失败"),
             "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
-  EXPECT_EQ(fatal_error_text(std::nullopt, ""), "运行时出错!\r\n\r\n");
+  EXPECT_EQ(platform::fatal_error_text(std::nullopt, ""), "运行时出错!\r\n\r\n");
 }
 
 TEST(MessageBoxes, CaptionDefaultsAndTaskModality) {
   RecordingHost host;
-  信息框("a");
-  信息框("b", "标题", 0x1000 | 0x30);
-  信息框("c", "", 0x2000);
+  platform::信息框("a");
+  platform::信息框("b", "标题", 0x1000 | 0x30);
+  platform::信息框("c", "", 0x2000);
   ASSERT_EQ(host.boxes.size(), 3u);
   EXPECT_EQ(host.boxes[0].caption, "信息：");
   EXPECT_EQ(host.boxes[0].style, 0x2000u);

@@ -9,35 +9,37 @@ namespace {
 
 struct Lists {
   Lists() {
-    names::创建名表();
-    names::填充名表();
+    names.创建名表();
+    names.填充名表();
   }
-  ~Lists() { names::释放名表(); }
+  names::NameState names;
 };
 
 void BM_random_surname_name(benchmark::State& state) {
-  const Lists lists;
-  for (auto _ : state) benchmark::DoNotOptimize(names::随机姓取名(names::单姓表(), 1));
+  Lists lists;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(names::随机姓取名(lists.names.随机源(), lists.names.单姓表(), 1));
   state.SetItemsProcessed(state.iterations());
 }
 
 void BM_typed_surname_name(benchmark::State& state) {
-  const Lists lists;
-  for (auto _ : state) benchmark::DoNotOptimize(names::指定姓取名("司马", 2));
+  Lists lists;
+  for (auto _ : state) benchmark::DoNotOptimize(names::指定姓取名(lists.names.随机源(), "司马", 2));
   state.SetItemsProcessed(state.iterations());
 }
 
 void BM_martial_arts_name(benchmark::State& state) {
-  const Lists lists;
+  Lists lists;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(names::武侠取名(names::复姓表(), names::武侠女名表(), false, ""));
+    benchmark::DoNotOptimize(names::武侠取名(lists.names.随机源(), lists.names.复姓表(),
+                                             lists.names.武侠女名表(), false, ""));
   }
   state.SetItemsProcessed(state.iterations());
 }
 
 void BM_fill_name_tables(benchmark::State& state) {
-  const Lists lists;
-  for (auto _ : state) names::填充名表();
+  Lists lists;
+  for (auto _ : state) lists.names.填充名表();
 }
 
 BENCHMARK(BM_random_surname_name);

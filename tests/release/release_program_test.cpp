@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/text/gbk.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "tests/support/child_process.h"
+#include "text/gbk.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
   EXPECT_TRUE(file_bytes(library) == carried) << "the written library differs from the built one";
 
   // A name from each page, as a click makes it; the typed pages with a typed surname.
-  const std::wstring typed = app::gbk_to_wide("欧阳");
+  const std::wstring typed = text::gbk_to_wide("欧阳");
   const PageCase pages[] = {
       {"单姓", 0, 0, id::单姓_男, id::单姓生成框},
       {"复姓", 0, 0, id::复姓_女, id::复姓生成框},
@@ -122,9 +122,9 @@ TEST(ReleaseProgram, RunsAloneShowsItsWindowsWritesItsLibraryHiddenMakesNamesAnd
 
   // The project's one version number, in the help window's version line and the version
   // resource.
-  const std::wstring version = app::gbk_to_wide(LTN_EXPECTED_VERSION);
+  const std::wstring version = text::gbk_to_wide(LTN_EXPECTED_VERSION);
   PostMessageW(GetDlgItem(main, id::按钮1), BM_CLICK, 0, 0);
-  HWND const help = run.child().wait_for_window({.title = app::gbk_to_wide("帮助与版权声明"),
+  HWND const help = run.child().wait_for_window({.title = text::gbk_to_wide("帮助与版权声明"),
                                                  .window_class = test_support::kProgramWindowClass,
                                                  .visible = true},
                                                 60s);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/text/gbk.h"
 #include "data/embedded_binary.h"
 #include "tests/skin/probe_runner.h"
+#include "text/gbk.h"
 
 namespace skin_test {
 namespace {
@@ -135,7 +135,7 @@ TEST(LibraryCalls, AMissingExportIsFatalAndItsModuleIsReleased) {
 TEST(Deployment, ARunDirectoryThatGbkCannotSpellStillWorks) {
   const TempFolder run(L"\uD55C\uAE00");  // Hangul, which GBK lacks
   bool lossless = true;
-  app::wide_to_gbk(run.path().native(), &lossless);
+  text::wide_to_gbk(run.path().native(), &lossless);
   ASSERT_FALSE(lossless);
   const std::wstring probe = install_probe(run.path());
 
@@ -151,7 +151,7 @@ TEST(Deployment, ARunDirectoryThatGbkCannotSpellStillWorks) {
 std::wstring prepared_run_directory(const char* variable) {
   const char* unix_path = std::getenv(variable);
   if (!unix_path) return {};
-  std::wstring path = L"Z:" + app::gbk_to_wide(unix_path);
+  std::wstring path = L"Z:" + text::gbk_to_wide(unix_path);
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }

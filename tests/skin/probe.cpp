@@ -18,7 +18,7 @@
 
 #include "app/windows_host.h"
 #include "data/embedded_binary.h"
-#include "names/host.h"
+#include "platform/host.h"
 #include "skin/skinning.h"
 #include "tests/skin/recording.h"
 
@@ -147,7 +147,7 @@ void aero() {
 
 int main(int argc, char** argv) {
   app::WindowsHost host;
-  names::set_host(&host);
+  platform::set_host(&host);
   for (int i = 1; i < argc; ++i) {
     const std::string_view command = argv[i];
     if (command == "deploy") {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "app/text/gbk.h"
 #include "handles/unique_handle.h"
-#include "names/host.h"
+#include "platform/host.h"
+#include "text/gbk.h"
 
 namespace skin_test {
 namespace {
@@ -130,7 +130,7 @@ void write_file(const std::wstring& path, const std::vector<unsigned char>& byte
 }
 
 std::wstring fatal_box_text(std::optional<int> number, const std::string& message) {
-  return app::gbk_to_wide(names::fatal_error_text(number, message));
+  return text::gbk_to_wide(platform::fatal_error_text(number, message));
 }
 
 }  // namespace skin_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "names/host.h"
+#include "platform/host.h"
 #include "tests/skin/probe_runner.h"
 
 namespace skin_test {
@@ -23,7 +23,7 @@ TEST(StackCheck, WrongStackAfterAnExportIsFatalError6) {
     EXPECT_EQ(result.exit_code, 0xFFFFFFFFu);
     ASSERT_TRUE(result.fatal_box);
     EXPECT_EQ(*result.fatal_box,
-              fatal_box_text(names::kStackMismatch, "调用DLL命令后发现堆栈错误"));
+              fatal_box_text(platform::kStackMismatch, "调用DLL命令后发现堆栈错误"));
     EXPECT_EQ(result.log, std::vector<std::string>{"library unloaded by FreeLibrary"});
   }
 }

@@ -14,17 +14,18 @@
 #include "app/picture/gif_decoder.h"
 #include "app/picture/shape_runs.h"
 #include "app/splash/splash_window.h"
-#include "app/text/gbk.h"
 #include "data/embedded_binary.h"
 #include "handles/gdi.h"
+#include "platform/run_directory.h"
 #include "tests/app/shell_test_support.h"
+#include "text/gbk.h"
 
 namespace {
 
 namespace id = app::启动画面控件;
 using shell_test::ShellTest;
 
-const std::wstring kMainTitle = app::gbk_to_wide("柳汀墨阙自动取名程序");
+const std::wstring kMainTitle = text::gbk_to_wide("柳汀墨阙自动取名程序");
 
 // Counts the windows titled as 主窗口 that this thread creates, as they are created.
 class MainWindowCreations {
@@ -57,7 +58,7 @@ class MainWindowCreations {
 int g_cleanups = 0;
 void counting_cleanup() {
   ++g_cleanups;
-  names::释放名表();
+  app::名字状态().释放名表();
 }
 
 // The union of the picture's runs, built rectangle by rectangle.
@@ -160,7 +161,8 @@ TEST_F(SplashWindow, ItsControlsLieAsTheFormSaysInTheFormsStackingOrder) {
         << r.left << "," << r.top << " " << r.right << "," << r.bottom;
     EXPECT_EQ(GetWindowLongPtrW(p.control, GWL_STYLE) & WS_TABSTOP, 0);
   }
-  EXPECT_EQ(app::window_text(label), "");  // the caption is painted, not a window text
+  EXPECT_EQ(text::wide_to_gbk(app::window_text_wide(label)),
+            "");  // the caption is painted, not a window text
   EXPECT_NE(GetWindowLongPtrW(bar, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0);
   EXPECT_EQ(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_SMOOTH, 0);
 
@@ -176,7 +178,7 @@ TEST_F(SplashWindow, ItsControlsLieAsTheFormSaysInTheFormsStackingOrder) {
 
 TEST_F(SplashWindow, TheCreatedHandlerSkinsSetsTheRangeAndStartsBothTimers) {
   const std::filesystem::path library =
-      std::filesystem::path(program.run_directory()) / L"SkinH_EL.dll";
+      std::filesystem::path(platform::run_directory()) / L"SkinH_EL.dll";
   app::启动画面 splash;
   ASSERT_TRUE(splash.open());
   EXPECT_TRUE(std::filesystem::exists(library)) << "载入皮肤 has put the skin library in place";

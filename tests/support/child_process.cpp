@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/text/gbk.h"
+#include "text/gbk.h"
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -42,7 +42,7 @@ fs::path built_program() {
 }
 
 const std::wstring& main_window_title() {
-  static const std::wstring title = app::gbk_to_wide("柳汀墨阙自动取名程序");
+  static const std::wstring title = text::gbk_to_wide("柳汀墨阙自动取名程序");
   return title;
 }
 

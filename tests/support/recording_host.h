@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "names/host.h"
 #include "names/random_source.h"
+#include "platform/host.h"
 
 namespace testing_support {
 
@@ -27,10 +27,10 @@ struct RecordedFatal : std::runtime_error {
   std::string text;
 };
 
-class RecordingHost final : public names::Host {
+class RecordingHost final : public platform::Host {
  public:
-  RecordingHost() : previous_(names::set_host(this)) {}
-  ~RecordingHost() override { names::set_host(previous_); }
+  RecordingHost() : previous_(platform::set_host(this)) {}
+  ~RecordingHost() override { platform::set_host(previous_); }
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
@@ -45,24 +45,23 @@ class RecordingHost final : public names::Host {
   std::vector<RecordedBox> boxes;
 
  private:
-  names::Host* previous_;
+  platform::Host* previous_;
 };
 
-// Freezes the tick counter that seeding reads, for the lifetime of the object.
+// A tick counter that stands still until the test moves it: seeding reads what it is set to.
 class FrozenClock {
  public:
-  explicit FrozenClock(std::uint32_t ticks) : previous_(names::set_tick_source(&read)) {
-    ticks_ = ticks;
-  }
-  ~FrozenClock() { names::set_tick_source(previous_); }
+  explicit FrozenClock(std::uint32_t ticks) : ticks_(ticks) {}
   FrozenClock(const FrozenClock&) = delete;
   FrozenClock& operator=(const FrozenClock&) = delete;
   void set(std::uint32_t ticks) { ticks_ = ticks; }
+  // A tick source that reads this clock; it must not outlive it.
+  names::TickSource source() const {
+    return [this] { return ticks_; };
+  }
 
  private:
-  static std::uint32_t read() { return ticks_; }
-  static inline std::uint32_t ticks_ = 0;
-  names::TickSource previous_;
+  std::uint32_t ticks_;
 };
 
 // The first 15-bit value the generator yields after being seeded with `seed`.

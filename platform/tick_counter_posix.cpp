@@ -1,13 +1,13 @@
 #include <chrono>
 
-#include "names/tick_counter.h"
+#include "platform/tick_counter.h"
 
-namespace names {
+namespace platform {
 
-std::uint32_t platform_tick_count() {
+std::uint32_t tick_count() {
   const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(since_boot).count());
 }
 
-}  // namespace names
+}  // namespace platform

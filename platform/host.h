@@ -1,14 +1,15 @@
 #pragma once
-// How the name core reaches the user. The core shows message boxes and raises fatal runtime
-// errors only through the host installed here: the Windows shell installs one that shows real
-// boxes and ends the process; tests install one that records.
+// How the program reaches its user. The name core, the skin side and the shell show message boxes
+// and raise fatal runtime errors only through the host installed here: the Windows shell installs
+// one that shows real boxes and ends the process, the console program one that writes to standard
+// error; tests install one that records.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace names {
+namespace platform {
 
 class Host {
  public:
@@ -45,4 +46,4 @@ inline constexpr int kStackMismatch = 6;     // "调用DLL命令后发现堆栈�
 // "分配 %d 字节内存失败!" for the byte count asked for.
 [[noreturn]] void 内存不足(std::size_t bytes);
 
-}  // namespace names
+}  // namespace platform

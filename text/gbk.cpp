@@ -1,8 +1,8 @@
-#include "app/text/gbk.h"
+#include "text/gbk.h"
 
 #include <windows.h>
 
-namespace app {
+namespace text {
 
 std::wstring to_wide(std::string_view bytes, unsigned code_page) {
   if (bytes.empty()) return {};
@@ -30,4 +30,4 @@ std::string from_wide(std::wstring_view wide, unsigned code_page, bool* lossless
   return text;
 }
 
-}  // namespace app
+}  // namespace text

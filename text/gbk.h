@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace text {
 
 // Code pages the program converts with: GBK for its own texts, UTF-8 for the console program's
 // command line and output.
@@ -28,4 +28,4 @@ inline std::string wide_to_gbk(std::wstring_view wide, bool* lossless = nullptr)
   return from_wide(wide, kGbkCodePage, lossless);
 }
 
-}  // namespace app
+}  // namespace text

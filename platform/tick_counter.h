@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-namespace names {
+namespace platform {
 
 // Milliseconds since the system started, wrapping at 2^32: GetTickCount on Windows, a monotonic
 // clock elsewhere.
-std::uint32_t platform_tick_count();
+std::uint32_t tick_count();
 
-}  // namespace names
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "names/host.h"
+#include "platform/host.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace names {
+namespace platform {
 namespace {
 
 constexpr std::uint32_t kTaskModal = 0x2000;
@@ -60,4 +60,4 @@ void 内存不足(std::size_t bytes) {
   运行时错误(std::nullopt, "分配 " + std::to_string(bytes) + " 字节内存失败!");
 }
 
-}  // namespace names
+}  // namespace platform
