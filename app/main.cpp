@@ -10,12 +10,15 @@
 #include <optional>
 
 #include "app/name_state.h"
+#include "app/runtime/dpi.h"
 #include "app/runtime/program.h"
 #include "app/splash/splash_window.h"
 #include "app/windows_host.h"
 #include "platform/host.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before the first window: the manifest has normally said it already.
+  app::declare_dpi_awareness();
   app::WindowsHost host;
   platform::set_host(&host);
   {

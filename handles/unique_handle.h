@@ -64,5 +64,7 @@ using UniqueKernelObject = UniqueHandle<HandleTraits<HANDLE, &CloseHandle>>;
 using UniqueFind = UniqueHandle<HandleTraits<HANDLE, &FindClose, true>>;
 // A windows hook (SetWindowsHookEx).
 using UniqueHook = UniqueHandle<HandleTraits<HHOOK, &UnhookWindowsHookEx>>;
+// An icon the program made (CreateIconFromResourceEx, LoadImage without LR_SHARED).
+using UniqueIcon = UniqueHandle<HandleTraits<HICON, &DestroyIcon>>;
 
 }  // namespace handles

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/picture/gif_decoder.h"
+#include "app/picture/scaled_picture.h"
 #include "app/picture/shape_runs.h"
+#include "app/runtime/scaling.h"
 #include "handles/gdi.h"
 
 namespace app {
@@ -41,10 +43,11 @@ UniqueRegion region_from_runs(const std::vector<picture::Run>& runs) {
 
 }  // namespace
 
-bool 按图片设外形(HWND window, std::span<const unsigned char> picture, COLORREF key) {
+bool 按图片设外形(HWND window, std::span<const unsigned char> picture, COLORREF key, int dpi) {
   if (picture.empty()) return false;
   picture::Bitmap bitmap;
   if (picture::decode_gif(picture, bitmap) != picture::GifError::none) return false;
+  if (dpi != app::kFormDpi) bitmap = picture::scale_to_dpi(bitmap, dpi);
   UniqueRegion region = region_from_runs(picture::shape_runs(bitmap, picture::stored_key(key)));
   if (!region) return false;
   if (!SetWindowRgn(window, region.get(), TRUE)) return false;

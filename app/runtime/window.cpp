@@ -2,8 +2,12 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
+#include "app/runtime/dpi.h"
 #include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
+#include "app/runtime/scaling.h"
 #include "app/runtime/window_class.h"
 #include "text/gbk.h"
 
@@ -148,43 +152,81 @@ bool Window::build(HWND owner) {
     ~Building() { program.end_building(); }
   } building(program);
 
-  const POINT at = [&] {
-    const Point p = centred(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                            form_.width, form_.height);
-    return POINT{p.x, p.y};
-  }();
   closed_ = false;
   closing_ = false;
-  CreateWindowExW(0, kWindowClass, text::gbk_to_wide(form_.title).c_str(),
-                  frame_style(form_.frame) | WS_CLIPCHILDREN, at.x, at.y, form_.width, form_.height,
-                  owner, nullptr, instance(), this);
-  if (hwnd_ == nullptr) return false;
+  if (!create_frame(owner)) return false;
+  fit_frame_to_dpi();
+  if (!create_controls()) return false;
+  stack_controls();
+  page_ = form_.pages.empty() ? 0 : 1;
+  return true;
+}
 
+// The frame, on the primary monitor, at the form's size for that monitor's scale.
+bool Window::create_frame(HWND owner) {
+  dpi_ = primary_dpi();
+  const SIZE size = frame_size();
+  const Point at =
+      centred(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx, size.cy);
+  CreateWindowExW(0, kWindowClass, text::gbk_to_wide(form_.title).c_str(),
+                  frame_style(form_.frame) | WS_CLIPCHILDREN, at.x, at.y, size.cx, size.cy, owner,
+                  nullptr, instance(), this);
+  return hwnd_ != nullptr;
+}
+
+// The form's outer size at the window's scale. At 100 % that is the form's size itself; at
+// another scale the client area is scaled from the one the form has at 100 %, and the frame is
+// the system's at that scale.
+SIZE Window::frame_size() const {
+  if (dpi_ == kFormDpi) return SIZE{form_.width, form_.height};
+  const DWORD style = frame_style(form_.frame);
+  const SIZE frame_at_100 = outer_size(0, 0, style, 0, kFormDpi);
+  const int client_width = scale_to_dpi(form_.width - frame_at_100.cx, dpi_);
+  const int client_height = scale_to_dpi(form_.height - frame_at_100.cy, dpi_);
+  return outer_size(client_width, client_height, style, 0, dpi_);
+}
+
+// The window is corrected to the form's size at the scale it really has, and centred again if
+// that scale is not the one it was made for.
+void Window::fit_frame_to_dpi() {
+  const int made_for = dpi_;
+  dpi_ = window_dpi(hwnd_);
+  font_ = gui_font_for_dpi(dpi_);
+  const SIZE size = frame_size();
   RECT outer;
   GetWindowRect(hwnd_, &outer);
-  if (outer.right - outer.left != form_.width || outer.bottom - outer.top != form_.height) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, form_.width, form_.height,
+  if (dpi_ != made_for) {
+    const Point at =
+        centred(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx, size.cy);
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (outer.right - outer.left != size.cx || outer.bottom - outer.top != size.cy) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
 
-  // The controls placed on the window first, in the form's order; then those that belong to
-  // another control, which exists by then. A control that cannot be made fails the window.
+// The controls placed on the window first, in the form's order; then those that belong to
+// another control, which exists by then. A control that cannot be made fails the window.
+bool Window::create_controls() {
   controls_.assign(form_.controls.size(), nullptr);
   for (const bool on_window : {true, false}) {
     for (std::size_t i = 0; i < form_.controls.size(); ++i) {
       const ControlRow& row = form_.controls[i];
       if ((row.parent == 0) != on_window) continue;
       HWND const parent = on_window ? hwnd_ : control(row.parent);
-      if (parent != nullptr) controls_[i] = create_control(row, parent);
+      if (parent != nullptr) controls_[i] = create_control(scaled(row), parent);
       if (controls_[i] == nullptr) {
         destroy_now();
         return false;
       }
     }
   }
+  return true;
+}
 
-  // Stacking order among the window's own controls: the form's order, the first on top; tab
-  // controls below their pages.
+// Stacking order among the window's own controls: the form's order, the first on top; tab
+// controls below their pages.
+void Window::stack_controls() {
   HWND above = HWND_TOP;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const ControlRow& row = form_.controls[i];
@@ -197,8 +239,40 @@ bool Window::build(HWND owner) {
       SetWindowPos(controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-  page_ = form_.pages.empty() ? 0 : 1;
-  return true;
+}
+
+ControlRow Window::scaled(const ControlRow& row) const {
+  const ScaledBox box = scale_box(row.left, row.top, row.width, row.height, dpi_);
+  ControlRow at_scale = row;
+  at_scale.left = box.left;
+  at_scale.top = box.top;
+  at_scale.width = box.width;
+  at_scale.height = box.height;
+  return at_scale;
+}
+
+HFONT Window::font() const {
+  return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// The window moved to a monitor of another scale (or the scale changed): it takes the rectangle
+// the system suggests, its controls their places at the new scale and the font made for it.
+void Window::change_dpi(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  // The controls let go of the old font before it is deleted.
+  const handles::UniqueFont previous = std::exchange(font_, gui_font_for_dpi(dpi_));
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (form_.controls[i].kind != ControlKind::custom) {
+      SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
+    }
+    const ControlRow at_scale = scaled(form_.controls[i]);
+    SetWindowPos(controls_[i], nullptr, at_scale.left, at_scale.top, at_scale.width,
+                 at_scale.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  on_dpi_changed();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HWND Window::create_control(const ControlRow& row, HWND parent) {
@@ -243,8 +317,7 @@ HWND Window::create_control(const ControlRow& row, HWND parent) {
                       row.top, row.width, row.height, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance(), nullptr);
   if (control == nullptr) return nullptr;
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-               FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
   if (row.kind == ControlKind::tab_control) {
     for (std::size_t page = 0; page < form_.pages.size(); ++page) {
       std::wstring text = text::gbk_to_wide(form_.pages[page]);
@@ -278,6 +351,7 @@ LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wparam, LPA
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   if (message == WM_NCCREATE) {
     self->hwnd_ = window;
+    scale_frame_with_dpi(window);
     if (Program* const program = Program::current()) program->window_created(*self);
   } else if (message == WM_NCDESTROY) {
     const LRESULT result = DefWindowProcW(window, message, wparam, lparam);
@@ -318,6 +392,12 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (handlers) on_timer(wparam);
       return 0;
+    case WM_DPICHANGED:
+      if (program != nullptr && !program->shutting_down()) {
+        change_dpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+      }
+      break;
     default:
       break;
   }

@@ -18,7 +18,10 @@
 //                      messages itself and returns when the window has been destroyed (true)
 //                      or when the quit message arrived first (false; the quit is posted again
 //                      for the loop outside). False too when it could not be made.
-// Either way the window is centred on the screen and corrected to the form's outer size.
+// Either way the window is centred on the screen and corrected to the form's outer size. At a
+// display scale other than 100 % the form is scaled (scaling.h): the client area, every
+// control's place and size, and the font; a window moved to a monitor of another scale
+// (WM_DPICHANGED) takes the size the system suggests and lays its controls out again.
 //
 // Closing:
 //   close()            as the close box does: the window is destroyed now.
@@ -52,6 +55,7 @@
 #include <vector>
 
 #include "app/runtime/forms.h"
+#include "handles/gdi.h"
 
 namespace app {
 
@@ -70,6 +74,10 @@ class Window {
   void close_deferred();
 
   HWND hwnd() const { return hwnd_; }
+  // The dots per inch the window is drawn at (96 at 100 %); its form is scaled by dpi / 96.
+  int dpi() const { return dpi_; }
+  // The font of its controls: the default GUI font made for the window's dpi.
+  HFONT font() const;
   bool is_open() const { return hwnd_ != nullptr; }
   bool closing() const { return closing_; }
   const WindowForm& form() const { return form_; }
@@ -87,12 +95,23 @@ class Window {
   virtual void on_timer(UINT_PTR /*id*/) {}
   virtual bool on_message(UINT /*message*/, WPARAM, LPARAM, LRESULT& /*result*/) { return false; }
   virtual HWND create_custom_control(const ControlRow& /*row*/, HWND /*parent*/) { return nullptr; }
+  // After the window has moved to another scale and its controls to their places at it: what
+  // the window draws itself (pictures, fonts of its own) is made again for dpi().
+  virtual void on_dpi_changed() {}
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool build(HWND owner);
+  bool create_frame(HWND owner);
+  SIZE frame_size() const;
+  void fit_frame_to_dpi();
+  bool create_controls();
+  void stack_controls();
+  // The row with its place and size at the window's scale.
+  ControlRow scaled(const ControlRow& row) const;
   HWND create_control(const ControlRow& row, HWND parent);
+  void change_dpi(int dpi, const RECT& suggested);
   void destroy_now();
   void restore_disabled();
   void destroyed();
@@ -101,6 +120,8 @@ class Window {
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;  // one per form row, in the form's order
   int page_ = 0;
+  int dpi_ = 96;
+  handles::UniqueFont font_;  // null where the stock font is the one for dpi_
   bool closing_ = false;
   bool modal_ = false;
   bool closed_ = false;  // set when the window is destroyed; ends a modal wait

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/picture/gif_decoder.h"
+#include "app/picture/scaled_picture.h"
 #include "app/runtime/handler_guard.h"
 #include "app/runtime/program.h"
+#include "app/runtime/scaling.h"
 #include "app/runtime/window_class.h"
 #include "text/gbk.h"
 
@@ -134,17 +136,28 @@ void StoredProgressBar::show_position() {
 
 // ---- TransparentLabel ----
 
-HWND TransparentLabel::create(HWND parent, const ControlRow& row) {
+HWND TransparentLabel::create(HWND parent, const ControlRow& row, int dpi) {
   register_window_class(kTransparentLabelClass, &TransparentLabel::procedure);
   if (window_) return nullptr;
   text_ = text::gbk_to_wide(row.text);
+  make_font(dpi);
+  create_child(kTransparentLabelClass, WS_VISIBLE, WS_EX_TRANSPARENT, parent, row, this);
+  return window_.get();
+}
+
+void TransparentLabel::set_dpi(int dpi) {
+  make_font(dpi);
+  if (window_) InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
+void TransparentLabel::make_font(int dpi) {
   LOGFONTW description{};
-  description.lfHeight = -10;
+  // Rounded down: the label's 11 rows scale by their edges and may round down themselves (13 at
+  // 125 %), and the glyphs must stay inside them.
+  description.lfHeight = -(10 * dpi / kFormDpi);
   description.lfWeight = FW_NORMAL;
   description.lfCharSet = GB2312_CHARSET;  // no face name: the default face for that set
   font_.reset(CreateFontIndirectW(&description));
-  create_child(kTransparentLabelClass, WS_VISIBLE, WS_EX_TRANSPARENT, parent, row, this);
-  return window_.get();
 }
 
 void TransparentLabel::paint() {
@@ -184,11 +197,29 @@ LRESULT CALLBACK TransparentLabel::procedure(HWND window, UINT message, WPARAM w
 
 // ---- PictureBox ----
 
-HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif) {
+HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif,
+                        int dpi) {
   register_window_class(kPictureBoxClass, &PictureBox::procedure);
   if (window_) return nullptr;
+  gif_ = gif;
+  make_picture(dpi);
+  create_child(kPictureBoxClass, WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, parent, row,
+               this);
+  return window_.get();
+}
+
+void PictureBox::set_dpi(int dpi) {
+  make_picture(dpi);
+  if (window_) InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
+void PictureBox::make_picture(int dpi) {
+  picture_.reset();
+  picture_width_ = 0;
+  picture_height_ = 0;
   picture::Bitmap bitmap;
-  if (picture::decode_gif(gif, bitmap) == picture::GifError::none) {
+  if (picture::decode_gif(gif_, bitmap) == picture::GifError::none) {
+    if (dpi != kFormDpi) bitmap = picture::scale_to_dpi(bitmap, dpi);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = bitmap.width;
@@ -209,9 +240,6 @@ HWND PictureBox::create(HWND parent, const ControlRow& row, std::span<const unsi
       picture_.reset();
     }
   }
-  create_child(kPictureBoxClass, WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, parent, row,
-               this);
-  return window_.get();
 }
 
 void PictureBox::paint() {

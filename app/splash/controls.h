@@ -83,7 +83,8 @@ class StoredProgressBar {
 
 // A label that paints no background: its text goes over whatever lies beneath it, first in white
 // in its rectangle, then in black one pixel right and down. One line, left-aligned, centred
-// vertically, no prefix characters; character height 10 (-10), weight 400, GB2312, no face name.
+// vertically, no prefix characters; character height 10 (-10) at 100 %, scaled with the window,
+// weight 400, GB2312, no face name.
 // It is transparent to its siblings (WS_EX_TRANSPARENT): they paint under it and are not clipped
 // by it, so it must be repainted after they change (the splash window's 时钟2 does that).
 class TransparentLabel {
@@ -92,13 +93,17 @@ class TransparentLabel {
   TransparentLabel(const TransparentLabel&) = delete;
   TransparentLabel& operator=(const TransparentLabel&) = delete;
 
-  HWND create(HWND parent, const ControlRow& row);
+  // `row` is at the window's scale, `dpi`.
+  HWND create(HWND parent, const ControlRow& row, int dpi);
+  // The font made again for another scale.
+  void set_dpi(int dpi);
   HWND window() const { return window_.get(); }
   HFONT font() const { return font_.get(); }
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
+  void make_font(int dpi);
 
   std::wstring text_;
   handles::UniqueFont font_;
@@ -106,21 +111,26 @@ class TransparentLabel {
 };
 
 // A borderless box with the button-face background and a GIF picture drawn once at its natural
-// size from the top-left corner; what lies outside the box is cut off.
+// size (scaled with the window) from the top-left corner; what lies outside the box is cut off.
 class PictureBox {
  public:
   PictureBox() = default;
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
-  // An undecodable picture leaves the box empty (button face only).
-  HWND create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif);
+  // An undecodable picture leaves the box empty (button face only). `row` is at the window's
+  // scale, `dpi`.
+  HWND create(HWND parent, const ControlRow& row, std::span<const unsigned char> gif, int dpi);
+  // The picture made again for another scale.
+  void set_dpi(int dpi);
   HWND window() const { return window_.get(); }
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
+  void make_picture(int dpi);
 
+  std::span<const unsigned char> gif_;
   handles::UniqueBitmap picture_;
   int picture_width_ = 0;
   int picture_height_ = 0;

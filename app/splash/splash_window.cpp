@@ -20,24 +20,30 @@ HWND 启动画面::create_custom_control(const ControlRow& row, HWND parent) {
     case id::时钟1:
       return 时钟1_.create(parent, row);
     case id::透明标签1:
-      return 透明标签1_.create(parent, row);
+      return 透明标签1_.create(parent, row, dpi());
     case id::进度条1:
       return 进度条1_.create(parent, row);
     case id::图片框1:
-      return 图片框1_.create(parent, row, embedded::启动画面图片);
+      return 图片框1_.create(parent, row, embedded::启动画面图片, dpi());
     default:
       return nullptr;
   }
 }
 
 void 启动画面::on_created() {
-  按图片设外形(hwnd(), embedded::启动画面图片);  // its result is not looked at
+  按图片设外形(hwnd(), embedded::启动画面图片, kShapeKeyWhite, dpi());  // result not looked at
   skin::载入皮肤(9);
   skin::开启Aero特效();
   进度条1_.set_maximum(k进度最大值);
   进度条1_.set_minimum(k进度最小值);
   时钟1_.set_period(k时钟1周期);
   时钟2_.set_period(k时钟2周期);
+}
+
+void 启动画面::on_dpi_changed() {
+  透明标签1_.set_dpi(dpi());
+  图片框1_.set_dpi(dpi());
+  按图片设外形(hwnd(), embedded::启动画面图片, kShapeKeyWhite, dpi());
 }
 
 void 启动画面::时钟1_周期事件() {

@@ -70,6 +70,8 @@ class 启动画面 final : public Window {
   // Shapes the window, skins the program, sets the bar's range and starts the timers.
   void on_created() override;
   HWND create_custom_control(const ControlRow& row, HWND parent) override;
+  // The picture, the shape made from it and the caption's font, at the new scale.
+  void on_dpi_changed() override;
 
   // One step of the bar; the step that reaches 100 hands over to 主窗口.
   void 时钟1_周期事件();

@@ -1,20 +1,46 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and writes it as a Windows .ico: one 48 x 48 image, 32-bit colour
-with alpha. The motif: a willow branch drooping over a shore of ink-washed water on rice paper,
-with a red seal in the corner.
+"""Draws the program's icon and writes it as a Windows .ico with one image for each size that
+Windows asks for at the display scales it offers (16 to 64 pixels, and 256 for large views), all
+in 32-bit colour with alpha. The images of 32 pixels and more are stored as PNG, which Windows
+reads since Vista (a third of the size, and the program carries its icon in every copy); the
+small ones stay bitmaps. The motif: a willow branch drooping over a shore of ink-washed
+water on rice paper, with a red seal in the corner.
 
     make_icon.py OUTPUT.ico
 
-The picture is drawn on a grid of 4 x 4 samples per pixel, later shapes over earlier ones, and
-each pixel takes the mean of its samples (empty samples are transparent)."""
+The picture is laid out on a 48-unit square and drawn at each size on a grid of samples (4 x 4
+per pixel, 2 x 2 for the largest), later shapes over earlier ones; each pixel takes the mean of
+its samples (empty samples are transparent)."""
 
 import math
 import struct
 import sys
+import zlib
 
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+PNG_FROM = 32
+UNITS = 48
+
+# Set for the image being drawn by use_size().
 SIZE = 48
 SUB = 4
 GRID = SIZE * SUB
+
+
+def use_size(size):
+    """Draws the next image at `size` pixels: the samples of the grid stay in 48-unit space."""
+    global SIZE, SUB, GRID
+    SIZE = size
+    SUB = 2 if size > 64 else 4
+    GRID = SIZE * SUB
+
+
+def to_units(sample):
+    return (sample + 0.5) / SUB * UNITS / SIZE
+
+
+def to_sample(units):
+    return int(units * SUB * SIZE / UNITS)
 
 PAPER = (241, 232, 212)
 WATER = (170, 188, 190)
@@ -30,8 +56,9 @@ SEAL_MARK = (250, 236, 228)
 
 def samples():
     for sy in range(GRID):
+        y = to_units(sy)
         for sx in range(GRID):
-            yield sx, sy, (sx + 0.5) / SUB, (sy + 0.5) / SUB
+            yield sx, sy, to_units(sx), y
 
 
 def in_rounded_rect(x, y, left, top, right, bottom, radius):
@@ -65,13 +92,13 @@ def stroke(grid, points, width_at, colour, clip=None):
     for i in range(count):
         a, b = points[i], points[i + 1]
         half = width_at(i / count)
-        x0 = int((min(a[0], b[0]) - half) * SUB)
-        x1 = int((max(a[0], b[0]) + half) * SUB) + 1
-        y0 = int((min(a[1], b[1]) - half) * SUB)
-        y1 = int((max(a[1], b[1]) + half) * SUB) + 1
+        x0 = to_sample(min(a[0], b[0]) - half)
+        x1 = to_sample(max(a[0], b[0]) + half) + 1
+        y0 = to_sample(min(a[1], b[1]) - half)
+        y1 = to_sample(max(a[1], b[1]) + half) + 1
         for sy in range(max(0, y0), min(GRID, y1 + 1)):
             for sx in range(max(0, x0), min(GRID, x1 + 1)):
-                x, y = (sx + 0.5) / SUB, (sy + 0.5) / SUB
+                x, y = to_units(sx), to_units(sy)
                 if clip and not clip(x, y):
                     continue
                 if segment_distance(x, y, a, b) <= half:
@@ -81,9 +108,9 @@ def stroke(grid, points, width_at, colour, clip=None):
 def leaf(grid, cx, cy, angle, length, width, colour):
     ca, sa = math.cos(angle), math.sin(angle)
     reach = length + 1
-    for sy in range(max(0, int((cy - reach) * SUB)), min(GRID, int((cy + reach) * SUB) + 1)):
-        for sx in range(max(0, int((cx - reach) * SUB)), min(GRID, int((cx + reach) * SUB) + 1)):
-            x, y = (sx + 0.5) / SUB - cx, (sy + 0.5) / SUB - cy
+    for sy in range(max(0, to_sample(cy - reach)), min(GRID, to_sample(cy + reach) + 1)):
+        for sx in range(max(0, to_sample(cx - reach)), min(GRID, to_sample(cx + reach) + 1)):
+            x, y = to_units(sx) - cx, to_units(sy) - cy
             u = x * ca + y * sa
             v = -x * sa + y * ca
             # A willow leaf: long, pointed at both ends.
@@ -167,13 +194,14 @@ def pixels(grid):
     return rows
 
 
-def ico(rows):
-    """ICONDIR, one ICONDIRENTRY, then a bottom-up 32-bit DIB with its AND mask."""
+def bitmap_image(rows):
+    """A bottom-up 32-bit DIB (twice the height, as icons count it) with its AND mask."""
+    size = len(rows)
     xor = bytearray()
     for row in reversed(rows):
         for r, g, b, a in row:
             xor += bytes((b, g, r, a))
-    mask_stride = ((SIZE + 31) // 32) * 4
+    mask_stride = ((size + 31) // 32) * 4
     mask = bytearray()
     for row in reversed(rows):
         bits = bytearray(mask_stride)
@@ -181,19 +209,53 @@ def ico(rows):
             if a == 0:
                 bits[x // 8] |= 0x80 >> (x % 8)
         mask += bits
-    header = struct.pack('<IiiHHIIiiII', 40, SIZE, SIZE * 2, 1, 32, 0, len(xor) + len(mask),
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(xor) + len(mask),
                          0, 0, 0, 0)
-    image = header + bytes(xor) + bytes(mask)
-    directory = struct.pack('<HHH', 0, 1, 1)
-    entry = struct.pack('<BBBBHHII', SIZE, SIZE, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+    return header + bytes(xor) + bytes(mask)
+
+
+def png_image(rows):
+    """An RGBA PNG, without time or text chunks, so that the same drawing gives the same bytes."""
+    size = len(rows)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw += bytes(pixel)
+
+    def chunk(kind, data):
+        return (struct.pack('>I', len(data)) + kind + data +
+                struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    return (b'\x89PNG\r\n\x1a\n' +
+            chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+
+def ico(images):
+    """ICONDIR, one ICONDIRENTRY per image (smallest first), then the images."""
+    directory = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b''
+    data = b''
+    for size, image in images:
+        side = size if size < 256 else 0  # 0 stands for 256
+        entries += struct.pack('<BBBBHHII', side, side, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+        data += image
+    return directory + entries + data
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
+    images = []
+    for size in SIZES:
+        use_size(size)
+        rows = pixels(draw())
+        images.append((size, png_image(rows) if size >= PNG_FROM else bitmap_image(rows)))
     with open(sys.argv[1], 'wb') as out:
-        out.write(ico(pixels(draw())))
+        out.write(ico(images))
 
 
 if __name__ == '__main__':

@@ -127,8 +127,27 @@ TEST(ProcessTest, FatalRuntimeErrorShowsItsBoxAndEndsWithMinusOneWithoutCleanup)
   }
 }
 
-// The executable carries its icon, one 48 x 48 image in 32-bit colour, and its product name.
-TEST(ProcessTest, TheProgramCarriesItsIconAndVersion) {
+// One string of a file's version resource, empty when it has none.
+std::wstring version_string(const fs::path& file, const wchar_t* name) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(file.wstring().c_str(), &ignored);
+  if (size == 0) return {};
+  std::vector<BYTE> info(size);
+  if (!GetFileVersionInfoW(file.wstring().c_str(), 0, size, info.data())) return {};
+  wchar_t* value = nullptr;
+  UINT length = 0;
+  const std::wstring path = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+  if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) ||
+      value == nullptr) {
+    return {};
+  }
+  return value;
+}
+
+// The executable carries its icon, an image in 32-bit colour for every size that Windows asks
+// for at its display scales, its manifest, and a version resource that names the product and
+// its maker; the skin library has a version resource of the same maker.
+TEST(ProcessTest, TheProgramCarriesItsIconManifestAndVersion) {
   const fs::path program = test_support::built_program();
   const handles::UniqueModule module(
       LoadLibraryExW(program.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
@@ -138,22 +157,54 @@ TEST(ProcessTest, TheProgramCarriesItsIconAndVersion) {
   const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module.get(), group)));
   ASSERT_NE(directory, nullptr);
   // GRPICONDIR: reserved, type 1, count; then 14-byte entries: width, height, colours, reserved,
-  // planes, bit count, bytes, id.
-  EXPECT_EQ(directory[4] | directory[5] << 8, 1);
-  EXPECT_EQ(directory[6], 48);
-  EXPECT_EQ(directory[7], 48);
-  EXPECT_EQ(directory[12] | directory[13] << 8, 32);
+  // planes, bit count, bytes, id. A width of 0 stands for 256.
+  // Each image makes an icon of its size (the large ones are PNG).
+  std::vector<int> sizes;
+  for (int i = 0; i < (directory[4] | directory[5] << 8); ++i) {
+    const BYTE* entry = directory + 6 + 14 * i;
+    const int size = entry[0] == 0 ? 256 : entry[0];
+    sizes.push_back(size);
+    EXPECT_EQ(entry[0], entry[1]) << "square";
+    EXPECT_EQ(entry[6] | entry[7] << 8, 32) << size;
+    HRSRC const image = FindResourceW(module.get(), MAKEINTRESOURCEW(entry[12] | entry[13] << 8),
+                                      MAKEINTRESOURCEW(3));
+    ASSERT_NE(image, nullptr) << size;
+    const handles::UniqueIcon icon(CreateIconFromResourceEx(
+        static_cast<BYTE*>(LockResource(LoadResource(module.get(), image))),
+        SizeofResource(module.get(), image), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+    ICONINFO info{};
+    ASSERT_TRUE(icon && GetIconInfo(icon.get(), &info)) << size;
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(program.wstring().c_str(), &ignored);
-  ASSERT_GT(size, 0u);
-  std::vector<BYTE> info(size);
-  ASSERT_TRUE(GetFileVersionInfoW(program.wstring().c_str(), 0, size, info.data()));
-  wchar_t* product = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\080404b0\\ProductName",
-                             reinterpret_cast<void**>(&product), &length));
-  EXPECT_EQ(std::wstring(product), kMainTitle);
+  HRSRC const manifest_resource = FindResourceW(module.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
+  ASSERT_NE(manifest_resource, nullptr);
+  const std::string manifest(
+      static_cast<const char*>(LockResource(LoadResource(module.get(), manifest_resource))),
+      SizeofResource(module.get(), manifest_resource));
+  for (const char* needed :
+       {"level=\"asInvoker\"", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", ">true/pm</dpiAware>",
+        ">PerMonitorV2, PerMonitor</dpiAwareness>"}) {
+    EXPECT_NE(manifest.find(needed), std::string::npos) << needed;
+  }
+  EXPECT_EQ(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos)
+      << "common controls version 5";
+
+  EXPECT_EQ(version_string(program, L"ProductName"), kMainTitle);
+  const fs::path library = program.parent_path() / ".." / "skinlib" / "SkinH_EL.dll";
+  EXPECT_EQ(version_string(library, L"OriginalFilename"), L"SkinH_EL.dll");
+  for (const wchar_t* name : {L"CompanyName", L"LegalCopyright"}) {
+    EXPECT_FALSE(version_string(program, name).empty()) << text::wide_to_gbk(name);
+    EXPECT_EQ(version_string(library, name), version_string(program, name))
+        << text::wide_to_gbk(name);
+  }
 }
 
 // The built program, started in an empty folder and used through its windows from outside.

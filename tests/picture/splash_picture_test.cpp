@@ -1,6 +1,9 @@
 // The carried splash picture keeps the layout the splash window is built around.
 #include <gtest/gtest.h>
 
+#include "app/picture/gif_decoder.h"
+#include "app/picture/scaled_picture.h"
+#include "app/runtime/scaling.h"
 #include "test_gifs.h"
 
 namespace {
@@ -46,6 +49,41 @@ TEST(SplashPicture, FileLayout) {
   ASSERT_LT(p, f.size());
   EXPECT_EQ(p + 2, f.size());
   EXPECT_EQ(f.back(), 0x3B);
+}
+
+// At every display scale the picture's black band stays one solid block exactly where the
+// progress bar (45, 78, 191 x 11 on the form, the band one row taller) is placed at that scale,
+// and the logo stays within its box scaled the same way: the bar, the picture and the shape made
+// from it meet as they do at 100 %.
+TEST(SplashPicture, ScaledWithTheFormsEdges) {
+  picture::Bitmap original;
+  ASSERT_EQ(picture::decode_gif(picture_test::read_file(LTN_SPLASH_GIF), original),
+            picture::GifError::none);
+  const picture::Rgb black{0, 0, 0};
+  const picture::Rgb white{255, 255, 255};
+  for (const int dpi : {96, 120, 144, 168, 192}) {
+    SCOPED_TRACE(dpi);
+    const picture::Bitmap scaled = picture::scale_to_dpi(original, dpi);
+    EXPECT_EQ(scaled.width, app::scale_to_dpi(289, dpi));
+    EXPECT_EQ(scaled.height, app::scale_to_dpi(90, dpi));
+    const app::ScaledBox band = app::scale_box(45, 78, 191, 12, dpi);
+    const app::ScaledBox logo = app::scale_box(57, 25, 164, 37, dpi);
+    int outside_band = 0;
+    int outside_logo = 0;
+    for (int y = 0; y < scaled.height; ++y) {
+      for (int x = 0; x < scaled.width; ++x) {
+        const bool in_band = x >= band.left && x < band.left + band.width && y >= band.top &&
+                             y < band.top + band.height;
+        const bool in_logo = x >= logo.left && x < logo.left + logo.width && y >= logo.top &&
+                             y < logo.top + logo.height;
+        const picture::Rgb pixel = scaled.at(x, y);
+        if (in_band != (pixel == black) && !in_logo) ++outside_band;
+        if (!in_band && !in_logo && pixel != white) ++outside_logo;
+      }
+    }
+    EXPECT_EQ(outside_band, 0) << "pixels that break the band's block";
+    EXPECT_EQ(outside_logo, 0) << "non-white pixels outside the logo and the band";
+  }
 }
 
 }  // namespace

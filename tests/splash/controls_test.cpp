@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "app/runtime/scaling.h"
 #include "app/splash/controls.h"
 #include "tests/app/shell_test_support.h"
 
@@ -183,7 +184,7 @@ TEST_F(ControlsTest, TheProgressBarKeepsWhatWasWrittenAndShowsTheClampedPart) {
 
 TEST_F(ControlsTest, TheTransparentLabelKeepsWhatLiesBeneathAndDrawsWhiteThenBlack) {
   app::TransparentLabel label;
-  HWND const window = label.create(parent_.get(), kLabelRow);
+  HWND const window = label.create(parent_.get(), kLabelRow, app::kFormDpi);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
 

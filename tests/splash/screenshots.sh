@@ -3,7 +3,9 @@
 # that the parts its shape cuts away show the desktop through. Takes the built win64 program.
 #   tests/splash/screenshots.sh [OUT_DIR]      (default docs/screenshots)
 # Environment: SPLASH_DISPLAY (default 97), LTN_WINEPREFIX (default a prefix of its own, since
-# one Wine server serves one prefix and keeps the screen size of the display it started on).
+# one Wine server serves one prefix and keeps the screen size of the display it started on),
+# LTN_DPI (display scaling, default 96: 100 %; the files of another scale are named with it,
+# splash-start-200.png).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
@@ -11,6 +13,10 @@ out=${1:-$root/docs/screenshots}
 exe=$root/build/win64/app/LiutingNamer.exe
 [ -f "$exe" ] || { echo "build the win64 preset first" >&2; exit 1; }
 mkdir -p "$out"
+dpi=${LTN_DPI:-96}
+suffix=""
+[ "$dpi" -eq 96 ] || suffix=-$((dpi * 100 / 96))
+sc() { echo $((($1 * dpi + 48) / 96)); }  # a place on the form at this scale
 
 export DISPLAY=:${SPLASH_DISPLAY:-97}
 export LTN_WINEPREFIX=${LTN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/liuting-namer/wine-screenshots}
@@ -28,9 +34,11 @@ shot() {  # name: the screen around its centre, where the splash window opens
   import -window root "$run_dir/full.png"
   local w h
   read -r w h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
-  convert "$run_dir/full.png" -crop "369x169+$(((w - 369) / 2))+$(((h - 169) / 2))" +repage \
-    "$out/$1"
-  echo "$out/$1"
+  local cw ch
+  cw=$(sc 369) ch=$(sc 169)
+  convert "$run_dir/full.png" -crop "${cw}x${ch}+$(((w - cw) / 2))+$(((h - ch) / 2))" +repage \
+    "$out/$1$suffix.png"
+  echo "$out/$1$suffix.png"
 }
 
 xsetroot -solid '#2f6f8f'
@@ -39,16 +47,17 @@ cd "$run_dir"
 pid=$!
 # The splash window shows for about 1.5 s after it opens; catch it early and mid-way.
 for _ in $(seq 1 200); do
-  xwininfo -root -tree 2>/dev/null | grep -q "liutingnamer.exe.*289x89" && break
+  xwininfo -root -tree 2>/dev/null | grep -q "liutingnamer.exe.*$(sc 289)x$(sc 89)" && break
   sleep 0.02
 done
 sleep "${SPLASH_FIRST_SHOT_AFTER:-0.35}"
-shot splash-start.png
+shot splash-start
 sleep "${SPLASH_SECOND_SHOT_AFTER:-0.5}"
-shot splash-progress.png
+shot splash-progress
 # The zoomed strip: the caption over the bar.
-convert "$out/splash-progress.png" -crop 211x31+75+108 +repage -scale 400% "$out/splash-caption.png"
-echo "$out/splash-caption.png"
+convert "$out/splash-progress$suffix.png" -crop "$(sc 211)x$(sc 31)+$(sc 75)+$(sc 108)" +repage \
+  -scale 400% "$out/splash-caption$suffix.png"
+echo "$out/splash-caption$suffix.png"
 sleep 2
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
