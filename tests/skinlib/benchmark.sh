@@ -4,6 +4,7 @@
 # do-nothing one, both programs side by side in one run.
 #   tests/skinlib/benchmark.sh [CLICKS] [IDLE_SECONDS]
 #   LTN_DPI=192 tests/skinlib/benchmark.sh      the same at 200 % display scaling
+#   LTN_SAME_LIBRARY=1 ...                   our library on both sides: the noise of the run
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 cmake --preset win64 >/dev/null

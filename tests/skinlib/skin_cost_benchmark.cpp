@@ -14,6 +14,7 @@
 //     shared wineserver works for one of them only.
 // Prints both figures of each and their ratio; asserts nothing.
 //   skin_cost_benchmark [CLICKS] [IDLE_SECONDS] [PATH\TO\LiutingNamer.exe]
+// With LTN_SAME_LIBRARY=1 both programs have our library: the ratios then show the noise.
 // (tests/skinlib/benchmark.sh builds and runs it under Wine.)
 
 #include <windows.h>
@@ -247,8 +248,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Contestant skinned("our SkinH_EL.dll", L"skinned");
-  Contestant plain("do-nothing library", L"plain");
-  if (!start(skinned, program, nullptr) || !start(plain, program, &do_nothing)) {
+  // LTN_SAME_LIBRARY=1: both with our library, to see how far two identical programs differ in
+  // this run (the noise of the machine), beside the figures that compare the two libraries.
+  const bool same = GetEnvironmentVariableW(L"LTN_SAME_LIBRARY", nullptr, 0) != 0;
+  Contestant plain(same ? "our SkinH_EL.dll too" : "do-nothing library", L"plain");
+  if (!start(skinned, program, nullptr) || !start(plain, program, same ? nullptr : &do_nothing)) {
     std::fprintf(stderr,
                  "the programs did not come up with a usable main window (or their Linux "
                  "processes were not found)\n");
