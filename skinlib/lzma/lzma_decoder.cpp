@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace skinlib::lzma {
 namespace {
@@ -179,98 +180,126 @@ class Decoder {
   }
 
   Status run(std::uint64_t unpacked_size, std::size_t limit) {
-    const bool size_known = unpacked_size != kUnknownSize;
+    size_known_ = unpacked_size != kUnknownSize;
     // What may still be written: the declared size, or the limit for a marker-ended stream.
-    std::uint64_t remaining = size_known ? unpacked_size : limit;
+    remaining_ = size_known_ ? unpacked_size : limit;
     if (!rc_.init()) return rc_.truncated() ? Status::truncated : Status::corrupt;
 
     const unsigned pb_mask = (1u << p_.pb) - 1;
-    unsigned state = 0;
-    std::uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
     for (;;) {
       if (rc_.truncated()) return Status::truncated;
       if (rc_.corrupt()) return Status::corrupt;
-      if (size_known && remaining == 0 && rc_.finished_ok()) return Status::ok;
+      if (size_known_ && remaining_ == 0 && rc_.finished_ok()) return Status::ok;
 
       const unsigned pos_state = static_cast<unsigned>(out_.size()) & pb_mask;
-      if (rc_.bit(is_match_[(state << kPosBitsMax) + pos_state]) == 0) {
-        if (remaining == 0) return exhausted(size_known);
-        decode_literal(state, rep0);
-        state = state_after_literal(state);
-        --remaining;
-        continue;
-      }
-
-      unsigned len;
-      if (rc_.bit(is_rep_[state]) != 0) {
-        if (remaining == 0) return exhausted(size_known);
-        if (out_.empty()) return Status::corrupt;
-        if (rc_.bit(is_rep_g0_[state]) == 0) {
-          if (rc_.bit(is_rep0_long_[(state << kPosBitsMax) + pos_state]) == 0) {
-            state = state_after_short_rep(state);
-            out_.push_back(out_[out_.size() - rep0 - 1]);
-            --remaining;
-            continue;
-          }
-        } else {
-          std::uint32_t dist;
-          if (rc_.bit(is_rep_g1_[state]) == 0) {
-            dist = rep1;
-          } else {
-            if (rc_.bit(is_rep_g2_[state]) == 0) {
-              dist = rep2;
-            } else {
-              dist = rep3;
-              rep3 = rep2;
-            }
-            rep2 = rep1;
-          }
-          rep1 = rep0;
-          rep0 = dist;
-        }
-        len = rep_len_.decode(rc_, pos_state);
-        state = state_after_rep(state);
+      std::optional<Status> end;
+      if (rc_.bit(is_match_[(state_ << kPosBitsMax) + pos_state]) == 0) {
+        end = literal();
+      } else if (rc_.bit(is_rep_[state_]) != 0) {
+        end = rep_match(pos_state);
       } else {
-        rep3 = rep2;
-        rep2 = rep1;
-        rep1 = rep0;
-        len = len_.decode(rc_, pos_state);
-        state = state_after_match(state);
-        rep0 = decode_distance(len);
-        if (rep0 == 0xFFFFFFFFu) {
-          // The end marker: valid only where the data ends cleanly and the size agrees.
-          if (rc_.truncated()) return Status::truncated;
-          if (!rc_.finished_ok() || rc_.corrupt()) return Status::corrupt;
-          if (size_known && remaining != 0) return Status::size_mismatch;
-          return Status::ok;
-        }
-        if (remaining == 0) return exhausted(size_known);
-        if (rep0 >= p_.dictionary_size || rep0 >= out_.size()) return Status::corrupt;
+        end = match(pos_state);
       }
-      if (rc_.truncated()) return Status::truncated;
-
-      len += kMatchMinLen;
-      if (remaining < len) return exhausted(size_known);
-      const std::size_t from = out_.size() - rep0 - 1;
-      for (unsigned i = 0; i < len; ++i) out_.push_back(out_[from + i]);
-      remaining -= len;
+      if (end) return *end;
     }
   }
 
  private:
-  // More output follows where none may: a lying size, or past the caller's limit.
-  static Status exhausted(bool size_known) {
-    return size_known ? Status::size_mismatch : Status::too_large;
+  // Each step below decodes one packet and writes its bytes; it returns how the stream ended, or
+  // nothing when decoding goes on.
+
+  std::optional<Status> literal() {
+    if (remaining_ == 0) return exhausted();
+    decode_literal();
+    state_ = state_after_literal(state_);
+    --remaining_;
+    return std::nullopt;
   }
 
-  void decode_literal(unsigned state, std::uint32_t rep0) {
+  // A match at a new distance, which pushes the four latest distances back by one; or the end
+  // marker, which is coded as a match at the largest distance.
+  std::optional<Status> match(unsigned pos_state) {
+    rep3_ = rep2_;
+    rep2_ = rep1_;
+    rep1_ = rep0_;
+    const unsigned len = len_.decode(rc_, pos_state);
+    state_ = state_after_match(state_);
+    rep0_ = decode_distance(len);
+    if (rep0_ == 0xFFFFFFFFu) return end_marker();
+    if (remaining_ == 0) return exhausted();
+    if (rep0_ >= p_.dictionary_size || rep0_ >= out_.size()) return Status::corrupt;
+    return copy_match(len);
+  }
+
+  // A match at one of the four latest distances; at the latest one it may be a single byte.
+  std::optional<Status> rep_match(unsigned pos_state) {
+    if (remaining_ == 0) return exhausted();
+    if (out_.empty()) return Status::corrupt;
+    if (rc_.bit(is_rep_g0_[state_]) == 0) {
+      if (rc_.bit(is_rep0_long_[(state_ << kPosBitsMax) + pos_state]) == 0) return short_rep();
+    } else {
+      reuse_older_distance();
+    }
+    const unsigned len = rep_len_.decode(rc_, pos_state);
+    state_ = state_after_rep(state_);
+    return copy_match(len);
+  }
+
+  std::optional<Status> short_rep() {
+    state_ = state_after_short_rep(state_);
+    out_.push_back(out_[out_.size() - rep0_ - 1]);
+    --remaining_;
+    return std::nullopt;
+  }
+
+  // rep1, rep2 or rep3 becomes the latest distance; those that were newer move back by one.
+  void reuse_older_distance() {
+    std::uint32_t dist;
+    if (rc_.bit(is_rep_g1_[state_]) == 0) {
+      dist = rep1_;
+    } else {
+      if (rc_.bit(is_rep_g2_[state_]) == 0) {
+        dist = rep2_;
+      } else {
+        dist = rep3_;
+        rep3_ = rep2_;
+      }
+      rep2_ = rep1_;
+    }
+    rep1_ = rep0_;
+    rep0_ = dist;
+  }
+
+  // Valid only where the data ends cleanly and the size agrees.
+  Status end_marker() const {
+    if (rc_.truncated()) return Status::truncated;
+    if (!rc_.finished_ok() || rc_.corrupt()) return Status::corrupt;
+    if (size_known_ && remaining_ != 0) return Status::size_mismatch;
+    return Status::ok;
+  }
+
+  // Copies `len` (as coded, below the shortest match) bytes from rep0 back.
+  std::optional<Status> copy_match(unsigned len) {
+    if (rc_.truncated()) return Status::truncated;
+    len += kMatchMinLen;
+    if (remaining_ < len) return exhausted();
+    const std::size_t from = out_.size() - rep0_ - 1;
+    for (unsigned i = 0; i < len; ++i) out_.push_back(out_[from + i]);
+    remaining_ -= len;
+    return std::nullopt;
+  }
+
+  // More output follows where none may: a lying size, or past the caller's limit.
+  Status exhausted() const { return size_known_ ? Status::size_mismatch : Status::too_large; }
+
+  void decode_literal() {
     const unsigned prev = out_.empty() ? 0 : out_.back();
     const unsigned pos = static_cast<unsigned>(out_.size());
     const unsigned lit_state = ((pos & ((1u << p_.lp) - 1)) << p_.lc) + (prev >> (8 - p_.lc));
     Prob* probs = literal_probs_.data() + std::size_t{0x300} * lit_state;
     unsigned symbol = 1;
-    if (state >= 7 && rep0 < out_.size()) {
-      unsigned match_byte = out_[out_.size() - rep0 - 1];
+    if (state_ >= 7 && rep0_ < out_.size()) {
+      unsigned match_byte = out_[out_.size() - rep0_ - 1];
       do {
         const unsigned match_bit = (match_byte >> 7) & 1;
         match_byte <<= 1;
@@ -313,6 +342,14 @@ class Decoder {
   BitTree<kNumAlignBits> align_;
   LengthDecoder len_;
   LengthDecoder rep_len_;
+  bool size_known_ = false;
+  std::uint64_t remaining_ = 0;  // bytes that may still be written
+  unsigned state_ = 0;
+  // The four latest match distances, latest first.
+  std::uint32_t rep0_ = 0;
+  std::uint32_t rep1_ = 0;
+  std::uint32_t rep2_ = 0;
+  std::uint32_t rep3_ = 0;
 };
 
 static_assert(kStartPosModelIndex == 4);

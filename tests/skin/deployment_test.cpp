@@ -106,6 +106,75 @@ TEST(Deployment, AStrayTemporaryOfAnEndedRunGoesAndNothingElseIsTouched) {
   EXPECT_EQ(folder_entries(run.path()), expected);
 }
 
+// A run whose process id an earlier, killed run had may find that run's temporary files under
+// its own names; they cannot be told from its own, so they stay, and each taken name sends the
+// writer on to the next. With every name taken nothing is written, and the load fails as for any
+// missing library. The names are taken before the probe runs any of its code.
+TEST(Deployment, TakenTemporaryNamesAreSkippedAndLeftAsTheyAre) {
+  const std::vector<unsigned char> part(embedded::皮肤库数据.begin(),
+                                        embedded::皮肤库数据.begin() + 5000);
+  struct Case {
+    const char* name;
+    unsigned taken;  // the first names, from attempt 0
+    bool written;
+  };
+  const Case cases[] = {
+      {"the first name taken", 1, true},
+      {"every name but the last taken", skin::kTemporaryAttempts - 1, true},
+      {"every name taken", skin::kTemporaryAttempts, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder run;
+    const std::wstring probe = install_probe(run.path());
+    Entries taken;
+    const ProbeResult result = run_probe(probe, L"attach:9 aero", std::nullopt, [&](DWORD id) {
+      for (unsigned attempt = 0; attempt < c.taken; ++attempt) {
+        taken.push_back(skin::temporary_name(id, attempt));
+        write_file(run / taken.back(), part);
+      }
+    });
+    Entries expected = taken;
+    expected.push_back(L"probe.exe");
+    if (c.written) {
+      EXPECT_EQ(result.exit_code, 0u);
+      EXPECT_FALSE(result.fatal_box);
+      EXPECT_EQ(
+          read_file(run / library_name()),
+          std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
+      expected.push_back(library_name());
+    } else {
+      EXPECT_EQ(result.exit_code, 0xFFFFFFFFu);
+      ASSERT_TRUE(result.fatal_box);
+      EXPECT_EQ(*result.fatal_box, fatal_box_text(std::nullopt, kNoAttachRes));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_entries(run.path()), expected);
+    for (const std::wstring& name : taken) {
+      EXPECT_EQ(read_file(run / name), part) << testing::PrintToString(name);
+    }
+  }
+}
+
+// Another run may put its library in place while this one writes: the move then gives way, the
+// entry that arrived stays as it came and is the one loaded, and the temporary file goes.
+TEST(Deployment, ALibraryThatArrivesDuringTheWriteIsNotReplaced) {
+  const TempFolder run;
+  const std::wstring probe = install_probe(run.path());
+  copy_built_file(L"test_skin_recording.dll", run / L"arriving.dll");
+  const std::vector<unsigned char> arriving = read_file(run / L"arriving.dll");
+  const DWORD attributes = GetFileAttributesW((run / L"arriving.dll").c_str());
+
+  const ProbeResult result = run_probe(probe, L"arrive:arriving.dll attach:9 aero");
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_FALSE(result.fatal_box);
+  EXPECT_EQ(result.log, (Lines{"arrived", "move refused, error 183", attach_line(9, 1),
+                               "aero calls=1 value=1", "library unloaded by FreeLibrary", "end"}));
+  EXPECT_EQ(read_file(run / library_name()), arriving);
+  EXPECT_EQ(GetFileAttributesW((run / library_name()).c_str()), attributes);
+  EXPECT_EQ(folder_entries(run.path()), (Entries{library_name(), L"probe.exe"}));
+}
+
 // The names that files get in a folder while it is watched: created, renamed from or to. The
 // watch ends when a file named `kStop` appears.
 class NameWatch {

@@ -1,7 +1,7 @@
 // The probe: a small program that does what the splash window does with the skin side, one
 // command per argument, and logs what the library received. The tests copy it into a fresh run
 // directory and start it there.
-//   skin_probe deploy | attach:N | aero ...
+//   skin_probe deploy | attach:N | aero | arrive:NAME ...
 // Log lines go to the file named by LTN_SKIN_LOG. The fatal error path is the program's own:
 // app::WindowsHost shows the real box.
 #include <windows.h>
@@ -13,13 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/windows_host.h"
 #include "data/embedded_binary.h"
 #include "platform/host.h"
+#include "platform/run_directory.h"
 #include "skin/skinning.h"
+#include "tests/skin/import_hook.h"
 #include "tests/skin/recording.h"
 
 // Array allocations are watched: the skin copy is one. Memory released through delete[] is
@@ -143,14 +146,46 @@ void aero() {
            " value=" + std::to_string(recorded()->value));
 }
 
+// arrive:NAME makes an entry arrive in the library's place while the program writes its own, as
+// another run of the program may put it there: right before the program's first move, the file
+// NAME of the run directory is moved to that move's destination. The log tells how the program's
+// own move went then.
+std::wstring g_arriving;
+skin_test::AnyFunction g_real_move = nullptr;
+
+BOOL WINAPI move_after_arrival(const wchar_t* from, const wchar_t* to, DWORD flags) {
+  using Move = BOOL(WINAPI*)(const wchar_t*, const wchar_t*, DWORD);
+  const auto real_move = reinterpret_cast<Move>(g_real_move);
+  if (!g_arriving.empty()) {
+    log_line(real_move(g_arriving.c_str(), to, 0) ? "arrived" : "could not arrive");
+    g_arriving.clear();
+  }
+  const BOOL moved = real_move(from, to, flags);
+  const DWORD error = GetLastError();
+  log_line(moved ? "move done" : "move refused, error " + std::to_string(error));
+  SetLastError(error);
+  return moved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   app::WindowsHost host;
   platform::set_host(&host);
+  std::optional<skin_test::ImportHook> move_hook;
   for (int i = 1; i < argc; ++i) {
     const std::string_view command = argv[i];
-    if (command == "deploy") {
+    if (command.starts_with("arrive:")) {
+      const std::string_view name = command.substr(7);
+      g_arriving = platform::run_directory() + L"\\" + std::wstring(name.begin(), name.end());
+      move_hook.emplace("MoveFileExW",
+                        reinterpret_cast<skin_test::AnyFunction>(&move_after_arrival));
+      if (!move_hook->installed()) {
+        log_line("MoveFileExW is not imported");
+        return 2;
+      }
+      g_real_move = move_hook->original();
+    } else if (command == "deploy") {
       skin::释放皮肤库();
       log_line("deploy done");
     } else if (command.starts_with("attach:")) {

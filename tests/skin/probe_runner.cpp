@@ -67,7 +67,8 @@ std::wstring install_probe(const std::wstring& folder) {
 }
 
 ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
-                      const std::optional<std::wstring>& search_folder) {
+                      const std::optional<std::wstring>& search_folder,
+                      const std::function<void(DWORD process_id)>& before_start) {
   const TempFolder scratch(L"scratch");
   const std::wstring log = scratch / L"log.txt";
   const EnvironmentOverride log_variable(L"LTN_SKIN_LOG", log);
@@ -80,8 +81,14 @@ ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
   }
   const EnvironmentOverride path_variable(L"PATH", path);
 
-  test_support::ChildProcess child(probe, arguments, scratch.path());
+  using Start = test_support::ChildProcess::Start;
+  test_support::ChildProcess child(probe, arguments, scratch.path(),
+                                   before_start ? Start::suspended : Start::running);
   if (!child.started()) throw std::runtime_error("cannot start the probe");
+  if (before_start) {
+    before_start(child.id());
+    if (!child.resume()) throw std::runtime_error("cannot resume the probe");
+  }
 
   ProbeResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,11 @@ struct ProbeResult {
 
 // Starts `probe` with `arguments` (current directory: a scratch folder of its own), closes a
 // fatal box after reading its text, and waits for the end. `search_folder`, when given, is put
-// first on the child's PATH.
+// first on the child's PATH. `before_start`, when given, runs with the child's process id while
+// the child exists but has run none of its code.
 ProbeResult run_probe(const std::wstring& probe, const std::wstring& arguments,
-                      const std::optional<std::wstring>& search_folder = std::nullopt);
+                      const std::optional<std::wstring>& search_folder = std::nullopt,
+                      const std::function<void(DWORD process_id)>& before_start = {});
 
 // The whole content of a file (empty when it cannot be read).
 std::vector<unsigned char> read_file(const std::wstring& path);

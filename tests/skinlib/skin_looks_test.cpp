@@ -143,6 +143,7 @@ TEST_F(SkinLibrary, EveryControlKindInEveryStateLooksAsBefore) {
     TestWindow w;
     SendMessageW(w.window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     look.change(w);
+    w.activate();
     const Capture shot(w.window);
     for (HWND W::*member : look.shown) {
       const std::string key = std::string(look.name) + "/" + control_name(member);

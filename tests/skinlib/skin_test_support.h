@@ -98,8 +98,16 @@ struct TestWindow {
     SendMessageW(progress, PBM_SETPOS, 50, 0);
     add_tabs(tab);
     ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-    settle();
+    activate();
+  }
+  // Makes the window the active one and waits until it is: under Wine the display confirms the
+  // activation later, and the caption is drawn inactive until then (longer on a loaded machine).
+  void activate() const {
+    for (int round = 0; round < 100; ++round) {
+      SetForegroundWindow(window);
+      settle();
+      if (GetForegroundWindow() == window && GetActiveWindow() == window) return;
+    }
   }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;

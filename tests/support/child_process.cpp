@@ -89,23 +89,32 @@ std::vector<std::wstring> folder_entries(const fs::path& folder) {
 }
 
 ChildProcess::ChildProcess(const fs::path& program, std::wstring_view arguments,
-                           const fs::path& folder) {
+                           const fs::path& folder, Start start) {
   std::wstring command = L"\"" + program.native() + L"\" " + std::wstring(arguments);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  const DWORD flags = start == Start::suspended ? CREATE_SUSPENDED : 0;
+  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, flags, nullptr,
                      folder.c_str(), &startup, &info)) {
     process_.reset(info.hProcess);
-    const handles::UniqueKernelObject thread(info.hThread);
+    handles::UniqueKernelObject thread(info.hThread);
+    if (start == Start::suspended) suspended_thread_ = std::move(thread);
     id_ = info.dwProcessId;
   }
+}
+
+bool ChildProcess::resume() {
+  if (!suspended_thread_) return false;
+  const handles::UniqueKernelObject thread = std::move(suspended_thread_);
+  return ResumeThread(thread.get()) != static_cast<DWORD>(-1);
 }
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {
     terminate();
     process_ = std::move(other.process_);
+    suspended_thread_ = std::move(other.suspended_thread_);
     id_ = other.id_;
   }
   return *this;

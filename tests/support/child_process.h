@@ -61,10 +61,15 @@ struct WindowQuery {
 // terminated (exit code 99) and waited for, so that its run folder can go after it.
 class ChildProcess {
  public:
+  // A suspended child has its id and its process but runs none of its code until resume(): what
+  // a test must prepare for that very process (a file named by its id) is in place before it
+  // starts.
+  enum class Start { running, suspended };
+
   ChildProcess() = default;
   // Starts `program` with `arguments` in `folder`; started() tells whether it did.
   ChildProcess(const std::filesystem::path& program, std::wstring_view arguments,
-               const std::filesystem::path& folder);
+               const std::filesystem::path& folder, Start start = Start::running);
   ChildProcess(ChildProcess&& other) noexcept = default;
   ChildProcess& operator=(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
@@ -74,6 +79,9 @@ class ChildProcess {
   bool started() const { return static_cast<bool>(process_); }
   HANDLE handle() const { return process_.get(); }
   DWORD id() const { return id_; }
+
+  // Lets a child started suspended run; false when there is nothing to resume.
+  bool resume();
 
   // The exit code once it has ended within `timeout`, or nothing while it still runs.
   std::optional<DWORD> wait(std::chrono::milliseconds timeout) const;
@@ -90,6 +98,7 @@ class ChildProcess {
 
  private:
   handles::UniqueKernelObject process_;
+  handles::UniqueKernelObject suspended_thread_;
   DWORD id_ = 0;
 };
 
