@@ -2,13 +2,19 @@
 // LiutingNamer.exe runs twice side by side, in one run folder as it is (it writes out our
 // SkinH_EL.dll) and in another that holds a do-nothing SkinH_EL.dll with the same two exports
 // beforehand (the program never replaces an existing entry). For each it measures
-//   - a click on 单姓_男 sent from here (BM_CLICK) with the name box read back (WM_GETTEXT),
-//     interleaved in blocks so that both meet the same load of a shared machine;
+//   - a click on 单姓_男 sent from here (BM_CLICK), the repaint it causes carried out at once
+//     (RedrawWindow with RDW_UPDATENOW: the program paints the button, the name box and whatever
+//     else the click marked, as its message loop would next) and the name box read back
+//     (WM_GETTEXT), interleaved in blocks so that both meet the same load of a shared machine.
+//     The click alone is timed too: it leaves out the painting, which is most of what the skin
+//     adds, as the system's own drawing of a pressed button is cheap and the skin's comes later;
+//   - the CPU time the clicks cost, the program's and the wineserver's, over the click blocks;
 //   - idle CPU at 主窗口: the program's and the wineserver's CPU time over the same wall time, in
 //     one-second slices taken in turn, with the other program paused meanwhile so that the
 //     shared wineserver works for one of them only.
 // Prints both figures of each and their ratio; asserts nothing.
 //   skin_cost_benchmark [CLICKS] [IDLE_SECONDS] [PATH\TO\LiutingNamer.exe]
+// With LTN_SAME_LIBRARY=1 both programs have our library: the ratios then show the noise.
 // (tests/skinlib/benchmark.sh builds and runs it under Wine.)
 
 #include <windows.h>
@@ -150,8 +156,11 @@ struct Contestant {
   HWND button = nullptr;
   HWND box = nullptr;
   std::optional<long> linux_pid;
-  Clock::duration clicking{};
+  Clock::duration clicking{};      // click and repaint
+  Clock::duration message_only{};  // the click message alone
   int clicks = 0;
+  int message_clicks = 0;
+  double click_cpu = 0;
   double program_cpu = 0;
   double server_cpu = 0;
   double idle_wall = 0;
@@ -180,14 +189,32 @@ bool start(Contestant& c, const fs::path& program, const fs::path* library) {
   return c.button != nullptr && c.box != nullptr && c.linux_pid;
 }
 
-bool click_block(Contestant& c, int count) {
+bool click_block(Contestant& c, int count, std::optional<long> server) {
+  const double program_before = linux_cpu_seconds(*c.linux_pid);
+  const double server_before = server ? linux_cpu_seconds(*server) : 0;
   const auto begin = Clock::now();
   for (int i = 0; i < count; ++i) {
     SendMessageW(c.button, BM_CLICK, 0, 0);
+    RedrawWindow(c.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (test_support::window_text(c.box).empty()) return false;
   }
   c.clicking += Clock::now() - begin;
   c.clicks += count;
+  c.click_cpu += linux_cpu_seconds(*c.linux_pid) - program_before;
+  if (server) c.click_cpu += linux_cpu_seconds(*server) - server_before;
+  return true;
+}
+
+// The click message alone; the repaint it marks is carried out, untimed, before the next one.
+bool message_block(Contestant& c, int count) {
+  for (int i = 0; i < count; ++i) {
+    const auto begin = Clock::now();
+    SendMessageW(c.button, BM_CLICK, 0, 0);
+    c.message_only += Clock::now() - begin;
+    RedrawWindow(c.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (test_support::window_text(c.box).empty()) return false;
+  }
+  c.message_clicks += count;
   return true;
 }
 
@@ -221,8 +248,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Contestant skinned("our SkinH_EL.dll", L"skinned");
-  Contestant plain("do-nothing library", L"plain");
-  if (!start(skinned, program, nullptr) || !start(plain, program, &do_nothing)) {
+  // LTN_SAME_LIBRARY=1: both with our library, to see how far two identical programs differ in
+  // this run (the noise of the machine), beside the figures that compare the two libraries.
+  const bool same = GetEnvironmentVariableW(L"LTN_SAME_LIBRARY", nullptr, 0) != 0;
+  Contestant plain(same ? "our SkinH_EL.dll too" : "do-nothing library", L"plain");
+  if (!start(skinned, program, nullptr) || !start(plain, program, same ? nullptr : &do_nothing)) {
     std::fprintf(stderr,
                  "the programs did not come up with a usable main window (or their Linux "
                  "processes were not found)\n");
@@ -232,15 +262,17 @@ int main(int argc, char** argv) {
   if (!server) std::fprintf(stderr, "wineserver of this prefix not found: program CPU only\n");
 
   // A few clicks each before timing: first-use costs are not what a click costs.
-  if (!click_block(skinned, 20) || !click_block(plain, 20)) return 1;
+  if (!click_block(skinned, 20, server) || !click_block(plain, 20, server)) return 1;
   skinned.clicking = plain.clicking = {};
   skinned.clicks = plain.clicks = 0;
+  skinned.click_cpu = plain.click_cpu = 0;
   for (int done = 0; done < clicks; done += kClickBlock) {
     const int n = std::min(kClickBlock, clicks - done);
     // Alternate who goes first, so neither always follows the other.
     Contestant& first = (done / kClickBlock) % 2 == 0 ? skinned : plain;
     Contestant& second = &first == &skinned ? plain : skinned;
-    if (!click_block(first, n) || !click_block(second, n)) {
+    if (!click_block(first, n, server) || !click_block(second, n, server) ||
+        !message_block(first, n / 4) || !message_block(second, n / 4)) {
       std::fprintf(stderr, "a click left the name box empty\n");
       return 1;
     }
@@ -252,15 +284,29 @@ int main(int argc, char** argv) {
   }
 
   const auto per_click = [](const Contestant& c) { return to_ms(c.clicking) / c.clicks; };
+  const auto per_message = [](const Contestant& c) {
+    return c.message_clicks > 0 ? to_ms(c.message_only) / c.message_clicks : 0;
+  };
+  const auto cpu_per_click = [](const Contestant& c) { return 1000.0 * c.click_cpu / c.clicks; };
   const auto idle = [](const Contestant& c) {
     return percent(c.program_cpu + c.server_cpu, c.idle_wall);
   };
+  UINT dpi = 96;
+  if (const auto get_dpi = reinterpret_cast<UINT(WINAPI*)(HWND)>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")))) {
+    dpi = get_dpi(skinned.main);
+  }
+  std::printf("display at %u dpi (%u %%)\n", dpi, dpi * 100 / 96);
   std::printf("clicks on single surname / male (%d each, interleaved in blocks of %d):\n", clicks,
               kClickBlock);
+  std::printf("  %-20s %10s %10s %12s\n", "", "click+paint", "CPU", "message only");
   for (const Contestant* c : {&skinned, &plain}) {
-    std::printf("  %-20s %7.3f ms per click\n", c->label, per_click(*c));
+    std::printf("  %-20s %7.3f ms %7.3f ms %9.3f ms\n", c->label, per_click(*c),
+                cpu_per_click(*c), per_message(*c));
   }
-  std::printf("  ratio                %7.2f\n", per_click(skinned) / per_click(plain));
+  std::printf("  %-20s %9.2f %10.2f %12.2f\n", "ratio", per_click(skinned) / per_click(plain),
+              cpu_per_click(plain) > 0 ? cpu_per_click(skinned) / cpu_per_click(plain) : 0,
+              per_message(plain) > 0 ? per_message(skinned) / per_message(plain) : 0);
   std::printf("idle CPU at the main window (%d s each, in 1 s slices in turn, the other paused):\n",
               idle_seconds);
   for (const Contestant* c : {&skinned, &plain}) {
