@@ -17,10 +17,11 @@
 #include "platform/host.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  // Before the first window: the manifest has normally said it already.
-  app::declare_dpi_awareness();
+  // First of all: whatever fails from here on, memory running out included, ends in the fatal box.
   app::WindowsHost host;
   platform::set_host(&host);
+  // Before the first window: the manifest has normally said it already.
+  app::declare_dpi_awareness();
   {
     app::Program program;
     app::名字状态().创建名表();

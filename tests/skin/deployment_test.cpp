@@ -106,13 +106,13 @@ TEST(Deployment, AStrayTemporaryOfAnEndedRunGoesAndNothingElseIsTouched) {
   EXPECT_EQ(folder_entries(run.path()), expected);
 }
 
-// A run whose process id an earlier, killed run had may find that run's temporary files under
-// its own names; they cannot be told from its own, so they stay, and each taken name sends the
-// writer on to the next. With every name taken nothing is written, and the load fails as for any
-// missing library. The names are taken before the probe runs any of its code.
+// A run whose process id an earlier run had may find files under its own temporary names. Those
+// that hold something other than a part of the library are not its to remove: they stay, and
+// each taken name sends the writer on to the next. With every name taken nothing is written, and
+// the load fails as for any missing library. The names are taken before the probe runs any of
+// its code.
 TEST(Deployment, TakenTemporaryNamesAreSkippedAndLeftAsTheyAre) {
-  const std::vector<unsigned char> part(embedded::皮肤库数据.begin(),
-                                        embedded::皮肤库数据.begin() + 5000);
+  const std::vector<unsigned char> part = {'M', 'Z', 1, 2, 3};
   struct Case {
     const char* name;
     unsigned taken;  // the first names, from attempt 0
@@ -154,6 +154,25 @@ TEST(Deployment, TakenTemporaryNamesAreSkippedAndLeftAsTheyAre) {
       EXPECT_EQ(read_file(run / name), part) << testing::PrintToString(name);
     }
   }
+}
+
+// A killed run's temporary files under the id that the next run is given again (Wine gives a
+// freed id out again at once) are that run's strays all the same: this run has written nothing
+// when it looks, so they go before it writes its own.
+TEST(Deployment, AKilledRunsTemporaryUnderThisRunsOwnIdGoes) {
+  const TempFolder run;
+  const std::wstring probe = install_probe(run.path());
+  const std::vector<unsigned char> part(embedded::皮肤库数据.begin(),
+                                        embedded::皮肤库数据.begin() + 5000);
+  const ProbeResult result = run_probe(probe, L"attach:9 aero", std::nullopt, [&](DWORD id) {
+    write_file(run / skin::temporary_name(id, 0), part);
+    write_file(run / skin::temporary_name(id, 1), {});  // created, nothing written yet
+  });
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_FALSE(result.fatal_box);
+  EXPECT_EQ(read_file(run / library_name()),
+            std::vector<unsigned char>(embedded::皮肤库数据.begin(), embedded::皮肤库数据.end()));
+  EXPECT_EQ(folder_entries(run.path()), (Entries{library_name(), L"probe.exe"}));
 }
 
 // Another run may put its library in place while this one writes: the move then gives way, the
