@@ -293,10 +293,14 @@ memory_trial() {
   LTN_ALLOCATIONS_BEFORE_FAILURE=$successes start win64 "$folder/LiutingNamer.exe" "$folder"
   if wait_window "$pid" "$fatal_title" 60; then
     what="box 错误 after $(since "$t0") s"
-    window=$(find_window "$pid" "$fatal_title")
-    xdotool windowfocus --sync "$window" key Return 2>/dev/null
+    # Enter on the focused box, as a player answers it; again while it stays (a key sent just
+    # as the box appears may find it not yet ready).
     local deadline=$(($(date +%s) + 20))
-    while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.1; done
+    while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
+      window=$(find_window "$pid" "$fatal_title")
+      [ -n "$window" ] && xdotool windowfocus --sync "$window" key Return 2>/dev/null
+      sleep 1
+    done
     if kill -0 "$pid" 2>/dev/null; then
       what+=", still running after the box was answered"
       stop "$pid"
