@@ -139,12 +139,21 @@ reproducible() {
 
   # The second build shares nothing of the first's settings that could reach the bytes: another
   # folder, a time zone 14 hours east of UTC, another locale and a umask that keeps files private.
-  local locale=C
-  [ "${LC_ALL:-${LC_CTYPE:-${LANG:-C}}}" = C ] && locale=C.UTF-8
+  # The locale must still spell the guide's Chinese file name (CPack cannot read it under C): a
+  # Chinese one, made here from the machine's locale sources, or else C.UTF-8.
+  local locale=C.UTF-8 locpath=""
+  mkdir -p "$work/locale"
+  if localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" >/dev/null 2>&1; then
+    locale=zh_CN.UTF-8
+    locpath=$work/locale
+  fi
+  local current=${LC_ALL:-${LC_CTYPE:-${LANG:-C}}}
+  [ "$current" = "$locale" ] && echo "note: the second build's locale is the first's ($locale)"
   echo "second build: TZ=<+14>-14 LC_ALL=$locale umask 077"
   (
     umask 077
     export TZ='<+14>-14' LC_ALL=$locale
+    [ -n "$locpath" ] && export LOCPATH=$locpath
     build_again "$source" "$work" "$toolchain"
   ) || { fail "no second build to compare"; return; }
   local again=$work/elsewhere/build/$(basename "$zip")
