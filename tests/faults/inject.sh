@@ -79,7 +79,7 @@ report() {  # report ok|FAIL TRIAL TEXT
 }
 
 now() { date +%s.%N; }
-since() { printf '%.1f' "$(echo "$(now) - $1" | bc)"; }
+since() { awk -v start="$1" -v end="$(now)" 'BEGIN { printf "%.1f", end - start }'; }
 
 # new_folder NAME: a new empty folder under the work folder; prints its path.
 new_folder() {
