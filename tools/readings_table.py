@@ -92,20 +92,21 @@ def main() -> int:
         return ([code(c) for c in chars], [syllable(p, where) for p in parts],
                 [code(c) for c in traditional])
 
-    surnames = {}
-    for name in SURNAME_LISTS:
+    def list_entries(name):
+        """The entries of one list's table, checked against the list itself."""
         path = os.path.join(folder, name + ".txt")
         check_against_list(folder, name, [fields[0] for _, fields in rows(path)])
         for number, fields in rows(path):
-            text, syl, trad = entry(*fields, f"{path}:{number}")
+            yield entry(*fields, f"{path}:{number}")
+
+    surnames = {}
+    for name in SURNAME_LISTS:
+        for text, syl, trad in list_entries(name):
             surnames[tuple(text)] = (syl, trad)
 
     given = {}
     for name in GIVEN_LISTS:
-        path = os.path.join(folder, name + ".txt")
-        check_against_list(folder, name, [fields[0] for _, fields in rows(path)])
-        for number, fields in rows(path):
-            text, syl, trad = entry(*fields, f"{path}:{number}")
+        for text, syl, trad in list_entries(name):
             by_character = ([char_syllable.get(c, 0) for c in text],
                             [char_traditional.get(c, c) for c in text])
             if (syl, trad) != by_character:

@@ -121,6 +121,22 @@ stop() {
   return 0
 }
 
+# start_to_main ARCH EXE FOLDER [NAME]: starts the program as start does, waits for 主窗口 and
+# stops it again; sets $shown to what was seen, and fails if 主窗口 did not show in time.
+start_to_main() {
+  local t0 status=0
+  t0=$(now)
+  start "$@"
+  if wait_window "$pid" "$main_title" "$start_timeout"; then
+    shown="主窗口 after $(since "$t0") s"
+  else
+    shown="no 主窗口 within $start_timeout s"
+    status=1
+  fi
+  stop "$pid"
+  return $status
+}
+
 # The whole library as the program writes it, taken from a clean start.
 reference=$work/reference
 mkdir -p "$reference"
@@ -177,8 +193,7 @@ kill_trial() {
       ;;
     *) sleep "$moment" ;;
   esac
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  stop "$pid"
   after=$(library_state "$folder" "$library64")
   temps=$(temporaries "$folder")
   local what
@@ -187,15 +202,8 @@ kill_trial() {
   what+=": library $after, $temps temporary"
   local bad=
   [ "${after%% *}" = partial ] && bad=1
-  t0=$(now)
-  start win64 "$win64" "$folder"
-  if wait_window "$pid" "$main_title" "$start_timeout"; then
-    what+="; next start: 主窗口 after $(since "$t0") s"
-  else
-    what+="; next start: no 主窗口 within $start_timeout s"
-    bad=1
-  fi
-  stop "$pid"
+  start_to_main win64 "$win64" "$folder" || bad=1
+  what+="; next start: $shown"
   next_lib=$(library_state "$folder" "$library64")
   next_temps=$(temporaries "$folder")
   what+=", library $next_lib, $next_temps temporary"
@@ -238,16 +246,8 @@ arch_trial() {
     # Both zips hold LiutingNamer.exe: a player who puts both in one folder renames one.
     exe=$win64 name=LiutingNamer64.exe
     [ "$arch" = win32 ] && exe=$win32 name=LiutingNamer.exe
-    local t0
-    t0=$(now)
-    start "$arch" "$exe" "$folder" "$name"
-    if wait_window "$pid" "$main_title" "$start_timeout"; then
-      what+="$arch 主窗口 after $(since "$t0") s; "
-    else
-      what+="$arch no 主窗口; "
-      bad=1
-    fi
-    stop "$pid"
+    start_to_main "$arch" "$exe" "$folder" "$name" || bad=1
+    what+="$arch $shown; "
   done
   local l64 l32
   l64=$(library_state "$folder" "$library64")
