@@ -1,6 +1,7 @@
 #include "skinlib/system.h"
 
 #include "handles/gdi.h"
+#include "handles/system_library.h"
 #include "skinlib/library_state.h"
 
 namespace skinlib {
@@ -11,29 +12,19 @@ constexpr DWORD kNonClientRenderingPolicy = 2;  // DWMWA_NCRENDERING_POLICY
 constexpr int kPolicyUseWindowStyle = 0;        // DWMNCRP_USEWINDOWSTYLE
 constexpr int kPolicyDisabled = 1;              // DWMNCRP_DISABLED
 
-template <typename Function>
-Function look_up(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
-}
+using handles::system_function;
 
 SystemCalls& calls() {
   SystemCalls& c = library().system;
   if (c.looked_up) return c;
   c.looked_up = true;
   const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  c.dpi_for_window = look_up<decltype(c.dpi_for_window)>(user32, "GetDpiForWindow");
-  c.metrics_for_dpi = look_up<decltype(c.metrics_for_dpi)>(user32, "SystemParametersInfoForDpi");
-  // From the system folder only, never from beside the program.
-  wchar_t path[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-  constexpr wchar_t kName[] = L"\\dwmapi.dll";
-  if (length > 0 && length + sizeof kName / sizeof kName[0] <= MAX_PATH) {
-    lstrcpyW(path + length, kName);
-    c.dwmapi.reset(LoadLibraryW(path));
-  }
+  c.dpi_for_window = system_function<decltype(c.dpi_for_window)>(user32, "GetDpiForWindow");
+  c.metrics_for_dpi =
+      system_function<decltype(c.metrics_for_dpi)>(user32, "SystemParametersInfoForDpi");
+  c.dwmapi = handles::load_system_library(L"dwmapi.dll");
   c.set_window_attribute =
-      look_up<decltype(c.set_window_attribute)>(c.dwmapi.get(), "DwmSetWindowAttribute");
+      system_function<decltype(c.set_window_attribute)>(c.dwmapi.get(), "DwmSetWindowAttribute");
   return c;
 }
 

@@ -1,8 +1,7 @@
 #include "app/runtime/dpi.h"
 
-#include <string>
-
 #include "app/runtime/scaling.h"
+#include "handles/system_library.h"
 #include "handles/unique_handle.h"
 
 namespace app {
@@ -13,26 +12,16 @@ const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(
 constexpr int kProcessPerMonitorAware = 2;
 constexpr int kMonitorEffectiveDpi = 0;
 
-// A function of a system DLL that older systems lack: null there.
-template <typename Function>
-Function system_function(HMODULE module, const char* name) {
-  if (module == nullptr) return nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
+using handles::system_function;
 
 template <typename Function>
 Function user32_function(const char* name) {
   return system_function<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
-// shcore.dll (Windows 8.1 and later), from the system folder only: a DLL of that name beside the
-// program is never loaded.
+// shcore.dll (Windows 8.1 and later).
 handles::UniqueModule load_shcore() {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  const std::wstring path = std::wstring(folder, length) + L"\\shcore.dll";
-  return handles::UniqueModule(LoadLibraryExW(path.c_str(), nullptr, 0));
+  return handles::load_system_library(L"shcore.dll");
 }
 
 int system_dpi() {
